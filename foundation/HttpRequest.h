@@ -1,0 +1,63 @@
+#pragma once
+// One HTTP request for RK::HttpClient::send. Built by its creator, who
+// releases it when done; a response keeps it alive as long as it needs it.
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "foundation/Ref.h"
+
+namespace RK {
+
+enum HttpMethod : int {
+    HttpMethodGet = 1,
+    HttpMethodPost = 2,
+    HttpMethodPut = 3,
+    HttpMethodDelete = 4,
+};
+
+// Receives the response body chunk by chunk instead of the response
+// collecting it; returning false aborts the transfer (for example when the
+// file it writes to is full).
+using HttpBodySink = std::function<bool(const char* data, std::size_t length)>;
+
+class HttpRequest : public Ref {
+public:
+    // userAgent starts as a copy of the client's default user agent.
+    HttpRequest();
+
+    // "dd://rest" (any letter case) becomes "http://" + defaultHost() + "/rest";
+    // any other text is taken as it is. Null gives an empty url.
+    void setUrl(const char* text);
+
+    int method = 0;                    // an HttpMethod; 0 until set
+    std::string url;
+    std::vector<char> body;            // sent with POST and PUT
+    std::vector<std::string> headers;  // complete header lines without line end
+    int connectTimeout = 30;           // seconds
+    int timeout = 60;                  // seconds, whole transfer
+    std::string userAgent;
+    // When set, body bytes go here and the response's body stays empty.
+    HttpBodySink bodySink;
+
+protected:
+    ~HttpRequest() override = default;
+};
+
+class HttpGetRequest : public HttpRequest {
+public:
+    HttpGetRequest() { method = HttpMethodGet; }
+
+protected:
+    ~HttpGetRequest() override = default;
+};
+
+// Host put in front of "dd://" URLs; empty unless set.
+std::string defaultHost();
+void setDefaultHost(const std::string& host);
+// Cookie file read and written by every request when not empty; empty unless set.
+std::string cookieFilePath();
+void setCookieFilePath(const std::string& path);
+
+}  // namespace RK
