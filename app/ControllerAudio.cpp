@@ -7,7 +7,7 @@
 #include "app/Services.h"
 #include "app/SettingsKeys.h"
 #include "audio/AudioDevice.h"
-#include "audio/SearchPaths.h"
+#include "foundation/SearchPaths.h"
 #include "audio/SoundCache.h"
 #include "platform/Log.h"
 

@@ -1,6 +1,6 @@
 #include "install/CGViewPictures.h"
 
-#include "audio/SearchPaths.h"
+#include "foundation/SearchPaths.h"
 #include "foundation/Directories.h"
 #include "install/DownloadRun.h"
 #include "platform/Log.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "audio/SearchPaths.h"
+#include "foundation/SearchPaths.h"
 #include "foundation/Directories.h"
 #include "foundation/FileSystem.h"
 #include "foundation/HttpResponse.h"

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "audio/SearchPaths.h"
+#include "foundation/SearchPaths.h"
 #include "install/DownloadList.h"
 
 namespace install {

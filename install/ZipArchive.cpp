@@ -11,7 +11,7 @@
 #include <memory>
 #include <string_view>
 
-#include "audio/SearchPaths.h"
+#include "foundation/SearchPaths.h"
 #include "foundation/FileSystem.h"
 #include "platform/Log.h"
 #include "platform/PathNames.h"

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "audio/SearchPaths.h"
+#include "foundation/SearchPaths.h"
 #include "foundation/Strings.h"
 #include "install/DownloadList.h"
 #include "install/InstallRecords.h"

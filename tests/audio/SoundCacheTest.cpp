@@ -11,7 +11,7 @@
 #include "audio/BGMusicIOS.h"
 #include "audio/OggPlayerIOS.h"
 #include "audio/SEffectIOS.h"
-#include "audio/SearchPaths.h"
+#include "foundation/SearchPaths.h"
 #include "audio/StreamWorker.h"
 #include "platform/Log.h"
 #include "tests/audio/support/AudioHome.h"

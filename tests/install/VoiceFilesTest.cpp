@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "audio/SearchPaths.h"
+#include "foundation/SearchPaths.h"
 #include "install/DownloadList.h"
 #include "tests/support/TempDir.h"
 

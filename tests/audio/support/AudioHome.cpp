@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "audio/SearchPaths.h"
+#include "foundation/SearchPaths.h"
 #include "audio/SoundCache.h"
 
 namespace audiotest {

@@ -1,4 +1,4 @@
-#include "audio/SearchPaths.h"
+#include "foundation/SearchPaths.h"
 
 #include <sys/stat.h>
 
