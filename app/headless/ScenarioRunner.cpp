@@ -326,90 +326,107 @@ struct ScenarioRunner::Impl {
 
     // An empty answer when the step ran; otherwise what went wrong.
     std::string runStep(const Step& step) {
-        auto& controller = *delegate->viewController;
-        auto* w = web();
         switch (step.kind) {
-            case StepKind::Launch:
-                if (controller.isViewLoaded()) return "already launched";
-                delegate->didFinishLaunching();
-                return "";
-            case StepKind::BecomeActive:
-                if (!controller.isViewLoaded()) return "launch first";
-                delegate->applicationDidBecomeActive();
-                return "";
-            case StepKind::ResignActive:
-                if (!controller.isViewLoaded()) return "launch first";
-                delegate->applicationWillResignActive();
-                return "";
-            case StepKind::GameScreen:
-                if (!controller.isViewLoaded()) return "launch first";
-                controller.webviewInit(step.text);
-                return "";
-            case StepKind::Navigate: {
-                if (!w) return "no web view (launch first)";
-                platform::UrlRequest request = platform::UrlRequest::get(step.text);
-                auto type = platform::NavigationType::LinkClicked;
-                if (!step.extra.empty()) {
-                    request.method = "POST";
-                    request.body = step.extra;
-                    type = platform::NavigationType::FormSubmitted;
-                }
-                w->navigate(request, type);
-                return "";
-            }
-            case StepKind::FinishLoad:
-                if (!w || !w->isLoading()) return "no page is loading";
-                if (options.fetchPages) {
-                    backend->mainLoop().runUntil([w] { return !w->isLoading(); }, std::chrono::seconds(30));
-                    return w->isLoading() ? "the page did not finish in 30 s" : "";
-                }
-                w->finishLoad();
-                return "";
-            case StepKind::FailLoad:
-                if (!w || !w->isLoading()) return "no page is loading";
-                w->failLoad(static_cast<int>(step.number));
-                return "";
+            case StepKind::Launch: return launch();
+            case StepKind::BecomeActive: return whenLaunched([&] { delegate->applicationDidBecomeActive(); });
+            case StepKind::ResignActive: return whenLaunched([&] { delegate->applicationWillResignActive(); });
+            case StepKind::GameScreen: return whenLaunched([&] { delegate->viewController->webviewInit(step.text); });
+            case StepKind::Navigate: return navigate(step);
+            case StepKind::FinishLoad: return finishLoad();
+            case StepKind::FailLoad: return failLoad(step);
             case StepKind::Tap:
-                if (!controller.isViewLoaded()) return "launch first";
-                backend->headlessWindowing().mainWindow().tap({step.x, step.y});
-                return "";
-            case StepKind::AlertTap: {
-                auto shown = backend->headlessWindowing().visibleAlerts();
-                if (shown.empty()) return "no alert on screen";
-                if (!shown.back()->tapButton(static_cast<int>(step.number))) return "the alert has no such button";
-                return "";
-            }
-            case StepKind::Wait:
-                waitFor(std::chrono::milliseconds(step.number));
-                return "";
-            case StepKind::Set: {
-                char* end = nullptr;
-                double number = std::strtod(step.extra.c_str(), &end);
-                auto& prefs = backend->preferences();
-                if (end && *end == '\0' && !step.extra.empty() && std::isfinite(number)) {
-                    prefs.setObject(step.text, number);
-                } else {
-                    prefs.setString(step.text, step.extra);
-                }
-                prefs.flush();
-                return "";
-            }
-            case StepKind::Print: {
-                auto value = backend->preferences().objectForKey(step.text);
-                journal.emit("print " + escapeText(step.text) + " " + (value ? formatValue(*value) : "(absent)"), true);
-                return "";
-            }
-            case StepKind::Screenshot:
-                settle();
-                if (!backend->headlessWindowing().writeScreenshot(step.text)) return "could not write " + step.text;
-                journal.emit("screenshot " + escapeText(step.text), true);
-                return "";
-            case StepKind::Await:
-                return await(step);
-            case StepKind::TapStart:
-                return tapStart();
+                return whenLaunched([&] { backend->headlessWindowing().mainWindow().tap({step.x, step.y}); });
+            case StepKind::AlertTap: return alertTap(step);
+            case StepKind::Wait: waitFor(std::chrono::milliseconds(step.number)); return "";
+            case StepKind::Set: return setSetting(step);
+            case StepKind::Print: return printSetting(step);
+            case StepKind::Screenshot: return screenshot(step);
+            case StepKind::Await: return await(step);
+            case StepKind::TapStart: return tapStart();
         }
         return "unknown step";
+    }
+
+    std::string launch() {
+        if (delegate->viewController->isViewLoaded()) return "already launched";
+        delegate->didFinishLaunching();
+        return "";
+    }
+
+    // The steps that need a launched application.
+    template <typename Action>
+    std::string whenLaunched(Action action) {
+        if (!delegate->viewController->isViewLoaded()) return "launch first";
+        action();
+        return "";
+    }
+
+    // A link when the step has no body, else a form post of it.
+    std::string navigate(const Step& step) {
+        auto* w = web();
+        if (!w) return "no web view (launch first)";
+        platform::UrlRequest request = platform::UrlRequest::get(step.text);
+        auto type = platform::NavigationType::LinkClicked;
+        if (!step.extra.empty()) {
+            request.method = "POST";
+            request.body = step.extra;
+            type = platform::NavigationType::FormSubmitted;
+        }
+        w->navigate(request, type);
+        return "";
+    }
+
+    // A fetched page finishes by itself (in real time); a scripted one now.
+    std::string finishLoad() {
+        auto* w = web();
+        if (!w || !w->isLoading()) return "no page is loading";
+        if (options.fetchPages) {
+            backend->mainLoop().runUntil([w] { return !w->isLoading(); }, std::chrono::seconds(30));
+            return w->isLoading() ? "the page did not finish in 30 s" : "";
+        }
+        w->finishLoad();
+        return "";
+    }
+
+    std::string failLoad(const Step& step) {
+        auto* w = web();
+        if (!w || !w->isLoading()) return "no page is loading";
+        w->failLoad(static_cast<int>(step.number));
+        return "";
+    }
+
+    std::string alertTap(const Step& step) {
+        auto shown = backend->headlessWindowing().visibleAlerts();
+        if (shown.empty()) return "no alert on screen";
+        if (!shown.back()->tapButton(static_cast<int>(step.number))) return "the alert has no such button";
+        return "";
+    }
+
+    // A number when the whole value reads as a finite one, else text.
+    std::string setSetting(const Step& step) {
+        char* end = nullptr;
+        double number = std::strtod(step.extra.c_str(), &end);
+        auto& prefs = backend->preferences();
+        if (end && *end == '\0' && !step.extra.empty() && std::isfinite(number)) {
+            prefs.setObject(step.text, number);
+        } else {
+            prefs.setString(step.text, step.extra);
+        }
+        prefs.flush();
+        return "";
+    }
+
+    std::string printSetting(const Step& step) {
+        auto value = backend->preferences().objectForKey(step.text);
+        journal.emit("print " + escapeText(step.text) + " " + (value ? formatValue(*value) : "(absent)"), true);
+        return "";
+    }
+
+    std::string screenshot(const Step& step) {
+        settle();
+        if (!backend->headlessWindowing().writeScreenshot(step.text)) return "could not write " + step.text;
+        journal.emit("screenshot " + escapeText(step.text), true);
+        return "";
     }
 };
 
