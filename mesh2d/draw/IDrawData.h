@@ -35,7 +35,7 @@ public:
     virtual int getType() const;
 
     // Per-frame behaviour (IDrawData_behaviour.cpp, DDTexture_behaviour.cpp).
-    // Contexts come from the model context's holder.
+    // Contexts come from the model context's holder; null when one cannot be made whole.
     virtual IDrawContext* createContext(ModelContext* mdc);
     // Blends draw order, opacity and points when a parameter changed.
     virtual void interpolate(ModelContext* mdc, IDrawContext* cdata);
