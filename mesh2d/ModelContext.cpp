@@ -173,6 +173,8 @@ bool ModelContext::addParamDefs(ModelImpl* impl) {
 ContextInitResult ModelContext::build() {
     if (!createLists()) return ContextInitResult::OutOfMemory;
     ModelImpl* impl = model_ ? model_->getModelImpl() : nullptr;
+    minOrder_ = impl ? impl->getMinDrawOrder() : IDrawData::DEFAULT_ORDER;
+    maxOrder_ = impl ? impl->getMaxDrawOrder() : IDrawData::DEFAULT_ORDER;
     LDVector<IBaseData*> allDeformers(UtMemory::getTmpMemoryParam(), 100);
     LDVector<IBaseContext*> allContexts(UtMemory::getTmpMemoryParam(), 400);
     if (!collectParts(impl, allDeformers, allContexts) || !orderDeformers(allDeformers, allContexts)) {
@@ -203,15 +205,16 @@ ContextInitResult ModelContext::init() {
     return ContextInitResult::Ok;
 }
 
-// The buckets get their full size here, so the per-frame refill never allocates.
+// One bucket per draw order of the model's own range; sized here, so the
+// per-frame refill never allocates.
 bool ModelContext::sizeBuckets() {
-    const int range = IDrawData::getTotalMaxOrder() - IDrawData::getTotalMinOrder() + 1;
+    const int range = maxOrder_ - minOrder_ + 1;
     return orderFirst_->assign(range, NOT_USED_ORDER) && orderLast_->assign(range, NOT_USED_ORDER) &&
            nextList_->assign(getDrawDataCount(), NOT_USED_ORDER);
 }
 
 void ModelContext::resetBuckets() {
-    const int range = IDrawData::getTotalMaxOrder() - IDrawData::getTotalMinOrder() + 1;
+    const int range = maxOrder_ - minOrder_ + 1;
     orderFirst_->assign(range, NOT_USED_ORDER);
     orderLast_->assign(range, NOT_USED_ORDER);
     nextList_->assign(getDrawDataCount(), NOT_USED_ORDER);
@@ -219,7 +222,7 @@ void ModelContext::resetBuckets() {
 
 // Chains drawable i at the end of its draw order's bucket.
 void ModelContext::addToBucket(int i, int drawOrder) {
-    int bucket = drawOrder - IDrawData::getTotalMinOrder();
+    int bucket = drawOrder - minOrder_;
     if (bucket < 0) bucket = 0;
     if (bucket >= orderFirst_->size()) bucket = orderFirst_->size() - 1;
     const unsigned short last = (*orderLast_)[bucket];

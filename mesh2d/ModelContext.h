@@ -43,6 +43,8 @@ public:
     // holds nothing usable: update and draw do nothing until an init succeeds.
     [[nodiscard]] ContextInitResult init();
     bool isReady() const { return ready_; }
+    // Number of draw-order buckets: the model's draw-order range (0 before a successful init).
+    int getBucketCount() const { return orderFirst_ ? orderFirst_->size() : 0; }
     void update();
     void draw(DrawParam* dp);
 
@@ -101,6 +103,8 @@ private:
 
     bool mustUpdateAll_ = true;
     bool ready_ = false;  // the last init succeeded
+    int minOrder_ = 0;    // the model's draw-order range, taken at init
+    int maxOrder_ = 0;
     AMesh2DModel* model_;
     int initVersion_ = -1;
 

@@ -63,7 +63,7 @@ LoadStatus ModelFileLoader::load(const void* buf, int bufSize, ModelImpl** out) 
     if (!validator.validate(model)) {
         return refuse(model, "Refused model", validator.getMessage());
     }
-    IDrawData::widenTotalOrder(validator.getMinDrawOrder(), validator.getMaxDrawOrder());
+    model->widenDrawOrderRange(validator.getMinDrawOrder(), validator.getMaxDrawOrder());
     *out = model;
     return LoadStatus::Ok;
 }

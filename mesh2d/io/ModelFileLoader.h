@@ -2,8 +2,8 @@
 // Reads a whole model file: the "moc" header with its format version, the
 // root object (which must be a ModelImpl), the end marker of version 8 and
 // later, and then the one-pass model check. A file that fails anywhere is
-// refused as a whole: nothing of it survives, every object read is freed
-// exactly once, and the draw-order range is left as it was.
+// refused as a whole: nothing of it survives and every object read is freed
+// exactly once. An accepted model carries the range of its own draw orders.
 // Names kept from the phone client: see docs/GLOSSARY.md.
 #include "mesh2d/io/LoadStatus.h"
 
