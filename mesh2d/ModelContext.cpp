@@ -114,6 +114,29 @@ bool ModelContext::createLists() {
            partsContextList_ && orderFirst_ && orderLast_ && nextList_;
 }
 
+namespace {
+
+// Creates the context of each of a part's `count` items (deformers or
+// drawables) and appends item and context to the two lists.
+template <typename Item, typename Context, typename Get>
+bool appendWithContexts(ModelContext* mdc, int count, Get get, int partIndex, LDVector<Item*>& items,
+                        LDVector<Context*>& contexts) {
+    for (int j = 0; j < count; ++j) {
+        Item* item = get(j);
+        if (item == nullptr) continue;
+        Context* ctx = item->createContext(mdc);
+        if (ctx == nullptr) return false;
+        ctx->setPartsIndex(partIndex);
+        if (!items.push_back(item) || !contexts.push_back(ctx)) {
+            delete ctx;
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
 // One part: its context, its deformers (into the scratch lists, ordered later)
 // and its drawables. A context that cannot be made fails the whole part.
 bool ModelContext::collectPart(PartsData* part, LDVector<IBaseData*>& deformers, LDVector<IBaseContext*>& contexts) {
@@ -124,29 +147,12 @@ bool ModelContext::collectPart(PartsData* part, LDVector<IBaseData*>& deformers,
         delete partContext;
         return false;
     }
-    for (int j = 0; j < part->getBaseDataCount(); ++j) {
-        IBaseData* bd = part->getBaseData(j);
-        if (bd == nullptr) continue;
-        IBaseContext* ctx = bd->createContext(this);
-        if (ctx == nullptr) return false;
-        ctx->setPartsIndex(partIndex);
-        if (!deformers.push_back(bd) || !contexts.push_back(ctx)) {
-            delete ctx;
-            return false;
-        }
-    }
-    for (int j = 0; j < part->getDrawDataCount(); ++j) {
-        IDrawData* dd = part->getDrawData(j);
-        if (dd == nullptr) continue;
-        IDrawContext* ctx = dd->createContext(this);
-        if (ctx == nullptr) return false;
-        ctx->setPartsIndex(partIndex);
-        if (!drawDataList_->push_back(dd) || !drawContextList_->push_back(ctx)) {
-            delete ctx;
-            return false;
-        }
-    }
-    return true;
+    return appendWithContexts(
+               this, part->getBaseDataCount(), [part](int j) { return part->getBaseData(j); }, partIndex, deformers,
+               contexts) &&
+           appendWithContexts(
+               this, part->getDrawDataCount(), [part](int j) { return part->getDrawData(j); }, partIndex,
+               *drawDataList_, *drawContextList_);
 }
 
 bool ModelContext::collectParts(ModelImpl* impl, LDVector<IBaseData*>& deformers, LDVector<IBaseContext*>& contexts) {

@@ -90,13 +90,14 @@ public:
 private:
     void release();
     void createStore();
-    bool createLists();
-    bool collectParts(ModelImpl* impl, LDVector<IBaseData*>& deformers, LDVector<IBaseContext*>& contexts);
-    bool collectPart(PartsData* part, LDVector<IBaseData*>& deformers, LDVector<IBaseContext*>& contexts);
-    bool addParamDefs(ModelImpl* impl);
-    ContextInitResult build();
-    bool sizeBuckets();
-    bool orderDeformers(LDVector<IBaseData*>& all, LDVector<IBaseContext*>& contexts);
+    [[nodiscard]] bool createLists();
+    [[nodiscard]] bool collectParts(ModelImpl* impl, LDVector<IBaseData*>& deformers,
+                                    LDVector<IBaseContext*>& contexts);
+    [[nodiscard]] bool collectPart(PartsData* part, LDVector<IBaseData*>& deformers, LDVector<IBaseContext*>& contexts);
+    [[nodiscard]] bool addParamDefs(ModelImpl* impl);
+    [[nodiscard]] ContextInitResult build();
+    [[nodiscard]] bool sizeBuckets();
+    [[nodiscard]] bool orderDeformers(LDVector<IBaseData*>& all, LDVector<IBaseContext*>& contexts);
     void updateChangedFlags();
     void resetBuckets();
     void addToBucket(int drawIndex, int drawOrder);
