@@ -26,8 +26,8 @@ void AMesh2DModel::setModelImpl(ModelImpl* modelImpl) {
     modelImpl_ = modelImpl;
 }
 
-void AMesh2DModel::init() {
-    if (modelContext_) modelContext_->init();
+ContextInitResult AMesh2DModel::init() {
+    return modelContext_ ? modelContext_->init() : ContextInitResult::NoMemoryHolders;
 }
 
 void AMesh2DModel::update() {

@@ -6,6 +6,8 @@
 // Loading (loadModel_exe) lives with the model-file reader in
 // AMesh2DModel_load.cpp; the per-frame behaviour in AMesh2DModel.cpp.
 // Names kept from the phone client: see docs/GLOSSARY.md.
+#include "mesh2d/ContextInitResult.h"
+#include "mesh2d/io/LoadStatus.h"
 #include "mesh2d/memory/LDObject.h"
 
 namespace mesh2d {
@@ -20,8 +22,9 @@ public:
     AMesh2DModel();
     ~AMesh2DModel() override;
 
-    // Builds the run-time context again from the model data.
-    virtual void init();
+    // Builds the run-time context again from the model data; on failure the
+    // model is neither updated nor drawn until an init succeeds.
+    [[nodiscard]] virtual ContextInitResult init();
     virtual void update();
     virtual void draw();
     virtual int generateModelTextureNo();
@@ -51,9 +54,10 @@ public:
     void setModelImpl(ModelImpl* modelImpl);
     ModelContext* getModelContext() const { return modelContext_; }
 
-    // Reads a model file into `model` and initialises its context; 0 on
-    // success, else the load error code (2000: version too new, 2001: broken).
-    static int loadModel_exe(AMesh2DModel* model, const void* buf, int bufSize);
+    // Reads a model file into `model` and initialises its context. A context
+    // that cannot be built fails the load like a broken file (FileError): a
+    // model that can never be drawn is no model.
+    [[nodiscard]] static LoadStatus loadModel_exe(AMesh2DModel* model, const void* buf, int bufSize);
 
 protected:
     ModelImpl* modelImpl_ = nullptr;

@@ -22,7 +22,8 @@ public:
     static int getInitCount();
 
     // The code of the last failed model load (2000: version too new, 2001:
-    // broken or refused file); 0 until one fails. Kept by the model loader
+    // broken or refused file, or a context that cannot be built; see
+    // LoadStatus); 0 until one fails. Kept by the model loader
     // (Mesh2D_error.cpp).
     static int getError();
     static void setError(int errorCode);

@@ -74,9 +74,12 @@ void ModelContext::release() {
 // Parents before children: a deformer is taken once it has no parent or its
 // parent was taken; passes repeat while one takes something. Deformers whose
 // parent never appears are left out (and so never updated or drawn through).
+// Room for every deformer is made first, so a failure leaves every context in
+// `contexts` and the ordered lists untouched.
 bool ModelContext::orderDeformers(LDVector<IBaseData*>& all, LDVector<IBaseContext*>& contexts) {
     const int count = all.size();
     LDVector<char> taken(UtMemory::getTmpMemoryParam(), count > 0 ? count : 1, count, true);
+    if (taken.size() != count || !baseDataList_->reserve(count) || !baseContextList_->reserve(count)) return false;
     bool progress = true;
     while (progress) {
         progress = false;
@@ -84,7 +87,8 @@ bool ModelContext::orderDeformers(LDVector<IBaseData*>& all, LDVector<IBaseConte
             if (taken[i]) continue;
             IBaseData* bd = all[i];
             if (bd->hasParent() && getBaseDataIndex(bd->getTargetBaseDataID()) < 0) continue;
-            if (!baseDataList_->push_back(bd) || !baseContextList_->push_back(contexts[i])) return false;
+            baseDataList_->push_back(bd);  // cannot fail: room was made above
+            baseContextList_->push_back(contexts[i]);
             taken[i] = 1;
             progress = true;
         }
@@ -96,12 +100,7 @@ bool ModelContext::orderDeformers(LDVector<IBaseData*>& all, LDVector<IBaseConte
     return true;
 }
 
-void ModelContext::init() {
-    if (!memoryParam_) return;
-    ++initVersion_;
-    release();
-    ModelImpl* impl = model_ ? model_->getModelImpl() : nullptr;
-
+bool ModelContext::createLists() {
     baseDataList_ = LD_NEW(memoryParam_) LDVector<IBaseData*>(memoryParam_, 100);
     baseContextList_ = LD_NEW(memoryParam_) LDVector<IBaseContext*>(memoryParam_, 100);
     drawDataList_ = LD_NEW(memoryParam_) LDVector<IDrawData*>(memoryParam_, 100);
@@ -111,50 +110,117 @@ void ModelContext::init() {
     orderFirst_ = LD_NEW(memoryParam_) LDVector<unsigned short>(memoryParam_, 8);
     orderLast_ = LD_NEW(memoryParam_) LDVector<unsigned short>(memoryParam_, 8);
     nextList_ = LD_NEW(memoryParam_) LDVector<unsigned short>(memoryParam_, 100);
-    if (!baseDataList_ || !baseContextList_ || !drawDataList_ || !drawContextList_ || !partsDataList_ ||
-        !partsContextList_ || !orderFirst_ || !orderLast_ || !nextList_) {
-        UtDebug::error("out of memory @ModelContext#init()");
-        return;
-    }
+    return baseDataList_ && baseContextList_ && drawDataList_ && drawContextList_ && partsDataList_ &&
+           partsContextList_ && orderFirst_ && orderLast_ && nextList_;
+}
 
-    LDVector<IBaseData*> allDeformers(UtMemory::getTmpMemoryParam(), 100);
-    LDVector<IBaseContext*> allContexts(UtMemory::getTmpMemoryParam(), 400);
+namespace {
+
+// Creates the context of each of a part's `count` items (deformers or
+// drawables) and appends item and context to the two lists.
+template <typename Item, typename Context, typename Get>
+bool appendWithContexts(ModelContext* mdc, int count, Get get, int partIndex, LDVector<Item*>& items,
+                        LDVector<Context*>& contexts) {
+    for (int j = 0; j < count; ++j) {
+        Item* item = get(j);
+        if (item == nullptr) continue;
+        Context* ctx = item->createContext(mdc);
+        if (ctx == nullptr) return false;
+        ctx->setPartsIndex(partIndex);
+        if (!items.push_back(item) || !contexts.push_back(ctx)) {
+            delete ctx;
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+// One part: its context, its deformers (into the scratch lists, ordered later)
+// and its drawables. A context that cannot be made fails the whole part.
+bool ModelContext::collectPart(PartsData* part, LDVector<IBaseData*>& deformers, LDVector<IBaseContext*>& contexts) {
+    if (!partsDataList_->push_back(part)) return false;
+    const int partIndex = partsDataList_->size() - 1;
+    PartsDataContext* partContext = LD_NEW(memoryParam_) PartsDataContext(part);
+    if (partContext == nullptr || !partsContextList_->push_back(partContext)) {
+        delete partContext;
+        return false;
+    }
+    return appendWithContexts(
+               this, part->getBaseDataCount(), [part](int j) { return part->getBaseData(j); }, partIndex, deformers,
+               contexts) &&
+           appendWithContexts(
+               this, part->getDrawDataCount(), [part](int j) { return part->getDrawData(j); }, partIndex,
+               *drawDataList_, *drawContextList_);
+}
+
+bool ModelContext::collectParts(ModelImpl* impl, LDVector<IBaseData*>& deformers, LDVector<IBaseContext*>& contexts) {
     const int partCount = impl ? impl->getPartsDataCount() : 0;
     for (int i = 0; i < partCount; ++i) {
         PartsData* part = impl->getPartsData(i);
-        if (part == nullptr) continue;
-        partsDataList_->push_back(part);
-        partsContextList_->push_back(LD_NEW(memoryParam_) PartsDataContext(part));
-        for (int j = 0; j < part->getBaseDataCount(); ++j) {
-            IBaseData* bd = part->getBaseData(j);
-            IBaseContext* ctx = bd ? bd->createContext(this) : nullptr;
-            if (ctx == nullptr) continue;
-            ctx->setPartsIndex(partsDataList_->size() - 1);
-            allDeformers.push_back(bd);
-            allContexts.push_back(ctx);
-        }
-        for (int j = 0; j < part->getDrawDataCount(); ++j) {
-            IDrawData* dd = part->getDrawData(j);
-            IDrawContext* ctx = dd ? dd->createContext(this) : nullptr;
-            if (ctx == nullptr) continue;
-            ctx->setPartsIndex(partsDataList_->size() - 1);
-            drawDataList_->push_back(dd);
-            drawContextList_->push_back(ctx);
-        }
+        if (part != nullptr && !collectPart(part, deformers, contexts)) return false;
     }
-    orderDeformers(allDeformers, allContexts);
+    return true;
+}
 
+bool ModelContext::addParamDefs(ModelImpl* impl) {
     ParamDefSet* defs = impl ? impl->getParamDefSet() : nullptr;
     for (int i = 0; defs && i < defs->getParamDefFloatCount(); ++i) {
         ParamDefFloat* def = defs->getParamDefFloat(i);
         if (def == nullptr) continue;
-        addParam(def->getParamID(), def->getDefaultValue(), def->getMinValue(), def->getMaxValue());
+        if (addParam(def->getParamID(), def->getDefaultValue(), def->getMinValue(), def->getMaxValue()) < 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+ContextInitResult ModelContext::build() {
+    if (!createLists()) return ContextInitResult::OutOfMemory;
+    ModelImpl* impl = model_ ? model_->getModelImpl() : nullptr;
+    minOrder_ = impl ? impl->getMinDrawOrder() : IDrawData::DEFAULT_ORDER;
+    maxOrder_ = impl ? impl->getMaxDrawOrder() : IDrawData::DEFAULT_ORDER;
+    LDVector<IBaseData*> allDeformers(UtMemory::getTmpMemoryParam(), 100);
+    LDVector<IBaseContext*> allContexts(UtMemory::getTmpMemoryParam(), 400);
+    if (!collectParts(impl, allDeformers, allContexts) || !orderDeformers(allDeformers, allContexts)) {
+        // None of the scratch contexts reached the ordered list.
+        for (int i = allContexts.size() - 1; i >= 0; --i) delete allContexts[i];
+        return ContextInitResult::OutOfMemory;
+    }
+    if (!addParamDefs(impl) || !sizeBuckets()) return ContextInitResult::OutOfMemory;
+    return ContextInitResult::Ok;
+}
+
+ContextInitResult ModelContext::init() {
+    ready_ = false;
+    if (!memoryParam_ || !paramIds_ || !values_ || !lastValues_ || !mins_ || !maxs_ || !spare_ || !updated_) {
+        UtDebug::error("no memory for the context @ModelContext#init()");
+        return ContextInitResult::NoMemoryHolders;
+    }
+    ++initVersion_;
+    release();
+    const ContextInitResult result = build();
+    if (result != ContextInitResult::Ok) {
+        UtDebug::error("out of memory @ModelContext#init()");
+        release();  // nothing half-built stays behind
+        return result;
     }
     mustUpdateAll_ = true;
+    ready_ = true;
+    return ContextInitResult::Ok;
+}
+
+// One bucket per draw order of the model's own range; sized here, so the
+// per-frame refill never allocates.
+bool ModelContext::sizeBuckets() {
+    const int range = maxOrder_ - minOrder_ + 1;
+    return orderFirst_->assign(range, NOT_USED_ORDER) && orderLast_->assign(range, NOT_USED_ORDER) &&
+           nextList_->assign(getDrawDataCount(), NOT_USED_ORDER);
 }
 
 void ModelContext::resetBuckets() {
-    const int range = IDrawData::getTotalMaxOrder() - IDrawData::getTotalMinOrder() + 1;
+    const int range = maxOrder_ - minOrder_ + 1;
     orderFirst_->assign(range, NOT_USED_ORDER);
     orderLast_->assign(range, NOT_USED_ORDER);
     nextList_->assign(getDrawDataCount(), NOT_USED_ORDER);
@@ -162,7 +228,7 @@ void ModelContext::resetBuckets() {
 
 // Chains drawable i at the end of its draw order's bucket.
 void ModelContext::addToBucket(int i, int drawOrder) {
-    int bucket = drawOrder - IDrawData::getTotalMinOrder();
+    int bucket = drawOrder - minOrder_;
     if (bucket < 0) bucket = 0;
     if (bucket >= orderFirst_->size()) bucket = orderFirst_->size() - 1;
     const unsigned short last = (*orderLast_)[bucket];
@@ -172,7 +238,7 @@ void ModelContext::addToBucket(int i, int drawOrder) {
 }
 
 void ModelContext::update() {
-    if (!baseDataList_ || !drawDataList_ || !orderFirst_) return;
+    if (!ready_) return;
     updateChangedFlags();
     resetBuckets();
     for (int i = 0; i < baseDataList_->size(); ++i) {
@@ -194,9 +260,9 @@ void ModelContext::update() {
 }
 
 void ModelContext::draw(DrawParam* dp) {
-    if (dp == nullptr || !orderFirst_ || !drawDataList_) return;
+    if (!ready_ || dp == nullptr) return;
     dp->setupDraw();
-    // Buckets are sized at update time; a draw before any update has none.
+    // Before the first update every bucket is empty.
     for (int b = 0; b < orderFirst_->size(); ++b) {
         int i = (*orderFirst_)[b];
         while (i != NOT_USED_ORDER && i < drawDataList_->size() && i < nextList_->size()) {

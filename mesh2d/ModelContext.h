@@ -5,6 +5,7 @@
 // in the context's own holders and dies with it; the model data belongs to
 // ModelImpl.
 // Names kept from the phone client: see docs/GLOSSARY.md.
+#include "mesh2d/ContextInitResult.h"
 #include "mesh2d/memory/LDObject.h"
 #include "mesh2d/param/PivotMath.h"
 #include "mesh2d/type/LDVector.h"
@@ -21,6 +22,7 @@ class IBaseData;
 class IDrawContext;
 class IDrawData;
 class MemoryParam;
+class ModelImpl;
 class ParamID;
 class PartsData;
 class PartsDataContext;
@@ -37,8 +39,12 @@ public:
     ~ModelContext() override;
 
     // Builds the lists and contexts from the model data (once per load; a
-    // second call rebuilds from scratch).
-    void init();
+    // second call rebuilds from scratch). A context whose last init failed
+    // holds nothing usable: update and draw do nothing until an init succeeds.
+    [[nodiscard]] ContextInitResult init();
+    bool isReady() const { return ready_; }
+    // Number of draw-order buckets: the model's draw-order range (0 before a successful init).
+    int getBucketCount() const { return orderFirst_ ? orderFirst_->size() : 0; }
     void update();
     void draw(DrawParam* dp);
 
@@ -84,12 +90,22 @@ public:
 private:
     void release();
     void createStore();
-    bool orderDeformers(LDVector<IBaseData*>& all, LDVector<IBaseContext*>& contexts);
+    [[nodiscard]] bool createLists();
+    [[nodiscard]] bool collectParts(ModelImpl* impl, LDVector<IBaseData*>& deformers,
+                                    LDVector<IBaseContext*>& contexts);
+    [[nodiscard]] bool collectPart(PartsData* part, LDVector<IBaseData*>& deformers, LDVector<IBaseContext*>& contexts);
+    [[nodiscard]] bool addParamDefs(ModelImpl* impl);
+    [[nodiscard]] ContextInitResult build();
+    [[nodiscard]] bool sizeBuckets();
+    [[nodiscard]] bool orderDeformers(LDVector<IBaseData*>& all, LDVector<IBaseContext*>& contexts);
     void updateChangedFlags();
     void resetBuckets();
     void addToBucket(int drawIndex, int drawOrder);
 
     bool mustUpdateAll_ = true;
+    bool ready_ = false;  // the last init succeeded
+    int minOrder_ = 0;    // the model's draw-order range, taken at init
+    int maxOrder_ = 0;
     AMesh2DModel* model_;
     int initVersion_ = -1;
 

@@ -80,10 +80,10 @@ double decodeFloor(const std::vector<uint8_t>& file, const std::vector<modelwrit
 double loadOnce(const std::vector<uint8_t>& file, bool* ok) {
     const auto start = Clock::now();
     mesh2d::ModelImpl* model = nullptr;
-    const int code = mesh2d::ModelFileLoader::load(file.data(), static_cast<int>(file.size()), &model);
+    const mesh2d::LoadStatus status = mesh2d::ModelFileLoader::load(file.data(), static_cast<int>(file.size()), &model);
     delete model;
     const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-    *ok = *ok && code == 0;
+    *ok = *ok && status == mesh2d::LoadStatus::Ok;
     return ms;
 }
 

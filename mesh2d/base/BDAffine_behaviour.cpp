@@ -43,6 +43,10 @@ IBaseContext* BDAffine::createContext(ModelContext* mdc) {
     if (ctx == nullptr) return nullptr;
     ctx->interpolatedAffine = LD_NEW(param) AffineEnt();
     if (hasParent()) ctx->transformedAffine = LD_NEW(param) AffineEnt();
+    if (ctx->interpolatedAffine == nullptr || (hasParent() && ctx->transformedAffine == nullptr)) {
+        delete ctx;  // an affine without its states would silently drop its meshes
+        return nullptr;
+    }
     return ctx;
 }
 

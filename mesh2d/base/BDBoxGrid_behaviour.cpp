@@ -42,6 +42,10 @@ IBaseContext* BDBoxGrid::createContext(ModelContext* mdc) {
     const int floats = getGridPointCount() * 2;
     ctx->interpolatedPoints = newGrid(param, floats);
     if (hasParent()) ctx->transformedPoints = newGrid(param, floats);
+    if (ctx->interpolatedPoints == nullptr || (hasParent() && ctx->transformedPoints == nullptr)) {
+        delete ctx;  // a grid without its point arrays would silently drop its meshes
+        return nullptr;
+    }
     return ctx;
 }
 

@@ -60,6 +60,10 @@ IDrawContext* DDTexture::createContext(ModelContext* mdc) {
     ctx->interpolatedPoints = newPointArray(param, numPts_);
     if (hasParent()) ctx->transformedPoints = newPointArray(param, numPts_);
     ctx->drawPoints = hasParent() ? ctx->transformedPoints : ctx->interpolatedPoints;
+    if (ctx->interpolatedPoints == nullptr || ctx->drawPoints == nullptr) {
+        delete ctx;  // a mesh without its point arrays would silently never draw
+        return nullptr;
+    }
     return ctx;
 }
 

@@ -8,18 +8,6 @@
 #include "mesh2d/param/PivotManager.h"
 
 namespace mesh2d {
-namespace {
-
-int g_totalMinOrder = IDrawData::DEFAULT_ORDER;
-int g_totalMaxOrder = IDrawData::DEFAULT_ORDER;
-
-int clampOrder(int order) {
-    if (order < IDrawData::MIN_DRAW_ORDER) return IDrawData::MIN_DRAW_ORDER;
-    if (order > IDrawData::MAX_DRAW_ORDER) return IDrawData::MAX_DRAW_ORDER;
-    return order;
-}
-
-}  // namespace
 
 IDrawData::~IDrawData() {
     delete pivotManager_;
@@ -34,7 +22,7 @@ void IDrawData::read(BReader& br, MemoryParam* param) {
     averageDrawOrder_ = br.readInt();
     pivotDrawOrders_ = br.readVectorInt(param);
     pivotOpacities_ = br.readVectorFloat(param);
-    // The draw-order range is widened by the loader once the whole model is accepted.
+    // The model's draw-order range is widened by the loader once the whole model is accepted.
 }
 
 int IDrawData::getType() const {
@@ -44,16 +32,6 @@ int IDrawData::getType() const {
 
 bool IDrawData::hasParent() const {
     return targetBaseDataId_ && !(targetBaseDataId_->getName() == "DST_BASE");
-}
-
-int IDrawData::getTotalMinOrder() { return g_totalMinOrder; }
-int IDrawData::getTotalMaxOrder() { return g_totalMaxOrder; }
-
-void IDrawData::widenTotalOrder(int minOrder, int maxOrder) {
-    minOrder = clampOrder(minOrder);
-    maxOrder = clampOrder(maxOrder);
-    if (minOrder < g_totalMinOrder) g_totalMinOrder = minOrder;
-    if (maxOrder > g_totalMaxOrder) g_totalMaxOrder = maxOrder;
 }
 
 }  // namespace mesh2d

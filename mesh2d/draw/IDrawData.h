@@ -1,11 +1,8 @@
 #pragma once
 // Base of the drawables: ID, parent deformer ID (null or "DST_BASE": model
 // space), pivot tables, and per pivot combination a draw order and an opacity.
-//
-// The process-wide draw-order range sizes the model context's buckets. It
-// starts at (500, 500), is widened by the pivot draw orders of every model
-// that is accepted (never by a refused one) and never narrowed; draw orders
-// are bounded so one model cannot blow the buckets up for every later one.
+// Draw orders are bounded; the range a model's drawables use is kept by its
+// ModelImpl.
 // Names kept from the phone client: see docs/GLOSSARY.md.
 #include "mesh2d/io/ISerializableV2.h"
 #include "mesh2d/type/LDVector.h"
@@ -24,7 +21,7 @@ public:
     static constexpr int BASE_INDEX_NOT_INIT = -2;
     static constexpr int DEFAULT_ORDER = 500;
     static constexpr int TYPE_DD_TEXTURE = 2;
-    // Pivot draw orders a model may use.
+    // Pivot draw orders a model may use; DEFAULT_ORDER is also where every model's range starts.
     static constexpr int MIN_DRAW_ORDER = -10000;
     static constexpr int MAX_DRAW_ORDER = 10000;
 
@@ -35,7 +32,7 @@ public:
     virtual int getType() const;
 
     // Per-frame behaviour (IDrawData_behaviour.cpp, DDTexture_behaviour.cpp).
-    // Contexts come from the model context's holder.
+    // Contexts come from the model context's holder; null when one cannot be made whole.
     virtual IDrawContext* createContext(ModelContext* mdc);
     // Blends draw order, opacity and points when a parameter changed.
     virtual void interpolate(ModelContext* mdc, IDrawContext* cdata);
@@ -55,11 +52,6 @@ public:
     bool hasParent() const;
     LDVector<int>* getPivotDrawOrders() const { return pivotDrawOrders_; }
     LDVector<float>* getPivotOpacities() const { return pivotOpacities_; }
-
-    static int getTotalMinOrder();
-    static int getTotalMaxOrder();
-    // Widens the range to include [minOrder, maxOrder] (clamped to the bounds above).
-    static void widenTotalOrder(int minOrder, int maxOrder);
 
 private:
     PivotManager* pivotManager_ = nullptr;

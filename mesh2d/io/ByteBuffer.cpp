@@ -20,7 +20,6 @@ ByteBuffer::ByteBuffer(const void* data, int size)
       pos_(start_),
       end_(start_),
       size_(0),
-      errors_(new LDVector<LDString>(UtMemory::getTmpMemoryParam())),
       hostBigEndian_(Mesh2D::getHostByteOrder() == 1) {
     if (start_ && size > 0) {
         size_ = size;
@@ -29,7 +28,7 @@ ByteBuffer::ByteBuffer(const void* data, int size)
     std::memset(scratch_, 0, sizeof(scratch_));
 }
 
-ByteBuffer::~ByteBuffer() { delete errors_; }
+ByteBuffer::~ByteBuffer() = default;
 
 void ByteBuffer::setPosition(int position) {
     if (position < 0 || position > size_) {
@@ -40,18 +39,12 @@ void ByteBuffer::setPosition(int position) {
 }
 
 void ByteBuffer::addError(const char* message) {
-    if (hasError() || !errors_) {
+    if (hasError_) {
         return;  // the first error is the one that explains the failure
     }
-    char text[160];
-    std::snprintf(text, sizeof(text), "[%d] %s", getPosition(), message);
-    if (!errors_->push_back(LDString(text, UtMemory::getTmpMemoryParam()))) {
-        // Without room for the text the failure must still be visible.
-        std::fprintf(stdout, "%s\n", text);
-    }
+    hasError_ = true;
+    std::snprintf(errorText_, sizeof(errorText_), "[%d] %s", getPosition(), message ? message : "");
 }
-
-const char* ByteBuffer::getErrorText() const { return hasError() ? (*errors_)[0].c_str() : ""; }
 
 bool ByteBuffer::need(int bytes) {
     if (hasError()) {

@@ -7,7 +7,9 @@
 // The first error (a read past the end, a bad variable-length number, an array
 // that cannot fit in the remaining bytes) is sticky: every later read yields
 // 0, null or an empty result without touching the data, so a broken file can
-// never be half-read into something that looks valid.
+// never be half-read into something that looks valid. The error lives in the
+// buffer itself: recording it allocates nothing, so running out of memory is
+// reported like any other error instead of being the one error that is lost.
 #include <cstdint>
 
 #include "mesh2d/type/LDString.h"
@@ -57,11 +59,14 @@ public:
     int getRemaining() const { return static_cast<int>(end_ - pos_); }
     const uint8_t* getData() const { return start_; }
 
+    // Longest error text kept (with its "[position] " prefix); longer ones are cut.
+    static constexpr int kMaxErrorText = 200;
+
     // Records "[position] message" as the buffer's error; only the first one is kept.
     void addError(const char* message);
-    bool hasError() const { return errors_ && errors_->size() > 0; }
+    bool hasError() const { return hasError_; }
     // The first error, or "" when there is none.
-    const char* getErrorText() const;
+    const char* getErrorText() const { return errorText_; }
 
     // True once any float read was NaN or infinite (models must not hold such values).
     bool sawNonFiniteFloat() const { return nonFinite_; }
@@ -83,7 +88,8 @@ private:
     const uint8_t* pos_;
     const uint8_t* end_;
     int size_;
-    LDVector<LDString>* errors_;
+    bool hasError_ = false;
+    char errorText_[kMaxErrorText] = "";
     uint8_t scratch_[8];
     StringRef lastRef_;
     bool dataBigEndian_ = true;

@@ -30,20 +30,20 @@ int readHeader(BReader& br) {
     return 0;
 }
 
-int refuse(ModelImpl* model, const char* what, const char* reason) {
+LoadStatus refuse(ModelImpl* model, const char* what, const char* reason) {
     UtDebug::error("%s ( %s ) @AMesh2DModel#loadModel_exe()\n", what, reason);
     delete model;
-    return ModelFileLoader::LOAD_ERROR_FILE;
+    return LoadStatus::FileError;
 }
 
 }  // namespace
 
-int ModelFileLoader::load(const void* buf, int bufSize, ModelImpl** out) {
+LoadStatus ModelFileLoader::load(const void* buf, int bufSize, ModelImpl** out) {
     *out = nullptr;
     BReader br(buf, bufSize);
     const int version = readHeader(br);
     if (version < 0) {
-        return LOAD_ERROR_VERSION;
+        return LoadStatus::VersionTooNew;
     }
     br.setFormatVersion(version);
 
@@ -56,16 +56,16 @@ int ModelFileLoader::load(const void* buf, int bufSize, ModelImpl** out) {
         if (br.hasError() || marker != FileFormat2::MESH2D_FORMAT_EOF_VALUE) {
             UtDebug::error("Load Model EOF Check Error @AMesh2DModel#loadModel_exe() \n");
             delete model;
-            return LOAD_ERROR_FILE;
+            return LoadStatus::FileError;
         }
     }
     ModelValidator validator(br);
     if (!validator.validate(model)) {
         return refuse(model, "Refused model", validator.getMessage());
     }
-    IDrawData::widenTotalOrder(validator.getMinDrawOrder(), validator.getMaxDrawOrder());
+    model->widenDrawOrderRange(validator.getMinDrawOrder(), validator.getMaxDrawOrder());
     *out = model;
-    return LOAD_OK;
+    return LoadStatus::Ok;
 }
 
 }  // namespace mesh2d

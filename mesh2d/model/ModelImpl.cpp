@@ -1,14 +1,26 @@
 #include "mesh2d/model/ModelImpl.h"
 
+#include "mesh2d/draw/IDrawData.h"
 #include "mesh2d/memory/MemoryParam.h"
 #include "mesh2d/memory/fixed/MemoryHolderFixed.h"
 #include "mesh2d/model/PartsData.h"
 #include "mesh2d/param/ParamDefSet.h"
 
 namespace mesh2d {
+namespace {
+
+int clampOrder(int order) {
+    if (order < IDrawData::MIN_DRAW_ORDER) return IDrawData::MIN_DRAW_ORDER;
+    if (order > IDrawData::MAX_DRAW_ORDER) return IDrawData::MAX_DRAW_ORDER;
+    return order;
+}
+
+}  // namespace
 
 ModelImpl::ModelImpl()
-    : memoryHolderFixedMain_(new MemoryHolderFixed(0, "ModelImpl", PAGE_SIZE)),
+    : minDrawOrder_(IDrawData::DEFAULT_ORDER),
+      maxDrawOrder_(IDrawData::DEFAULT_ORDER),
+      memoryHolderFixedMain_(new MemoryHolderFixed(0, "ModelImpl", PAGE_SIZE)),
       memoryHolderFixedGPU_(new MemoryHolderFixed(1, "ModelImpl-GPU", PAGE_SIZE)) {
     if (memoryHolderFixedMain_ && memoryHolderFixedGPU_) {
         memoryParam_ = new MemoryParam(memoryHolderFixedMain_, memoryHolderFixedGPU_);
@@ -54,6 +66,13 @@ bool ModelImpl::initDirect() {
         partsList_ = LD_NEW(memoryParam_) ObjectArray(memoryParam_);
     }
     return paramDefSet_ && partsList_;
+}
+
+void ModelImpl::widenDrawOrderRange(int minOrder, int maxOrder) {
+    minOrder = clampOrder(minOrder);
+    maxOrder = clampOrder(maxOrder);
+    if (minOrder < minDrawOrder_) minDrawOrder_ = minOrder;
+    if (maxOrder > maxDrawOrder_) maxDrawOrder_ = maxOrder;
 }
 
 PartsData* ModelImpl::getPartsData(int index) const {

@@ -32,11 +32,25 @@ public:
     // False when the holders could not be created.
     bool isUsable() const { return memoryParam_ != nullptr; }
 
+    // The draw-order range that sizes this model's draw-order buckets: it
+    // starts at (500, 500) and is widened by the model's own pivot draw
+    // orders. It belongs to the model rather than to the process so that a
+    // model read on a loader thread shares nothing with one drawn meanwhile,
+    // and one model's extreme draw orders never inflate the buckets of the
+    // models loaded after it.
+    int getMinDrawOrder() const { return minDrawOrder_; }
+    int getMaxDrawOrder() const { return maxDrawOrder_; }
+    // Widens the range to include [minOrder, maxOrder], clamped to the bounds
+    // of IDrawData; never narrows it.
+    void widenDrawOrderRange(int minOrder, int maxOrder);
+
 private:
     ParamDefSet* paramDefSet_ = nullptr;
     ObjectArray* partsList_ = nullptr;  // PartsData, owned
     int canvasWidth_ = 400;
     int canvasHeight_ = 400;
+    int minDrawOrder_;
+    int maxDrawOrder_;
     MemoryParam* memoryParam_ = nullptr;
     AMemoryHolder* memoryHolderFixedMain_ = nullptr;
     AMemoryHolder* memoryHolderFixedGPU_ = nullptr;

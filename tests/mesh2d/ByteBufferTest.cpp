@@ -252,5 +252,26 @@ TEST_F(ByteBufferTest, AnEmptyOrNullBufferFailsCleanly) {
     EXPECT_TRUE(negative.hasError());
 }
 
+// Recording an error needs no memory: with the runtime's memory unavailable
+// (here: not started at all) the first error is still kept, and an over-long
+// message is cut to the buffer's room instead of overrunning it.
+TEST(ByteBufferErrorTest, ErrorIsKeptWithoutAnyRuntimeMemory) {
+    ASSERT_FALSE(Mesh2D::isInitialized());
+    const Bytes bytes = {0x00, 0x00};
+    ByteBuffer bb(bytes.data(), static_cast<int>(bytes.size()));
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(bb.readInt(), 0);
+    ::testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(bb.hasError());
+    EXPECT_STREQ(bb.getErrorText(), "[0] range error");
+
+    ByteBuffer other(bytes.data(), static_cast<int>(bytes.size()));
+    const std::string longMessage(3 * ByteBuffer::kMaxErrorText, 'x');
+    other.addError(longMessage.c_str());
+    other.addError("second");
+    EXPECT_EQ(std::strlen(other.getErrorText()), static_cast<size_t>(ByteBuffer::kMaxErrorText - 1));
+    EXPECT_EQ(std::strncmp(other.getErrorText(), "[0] xxx", 7), 0);
+}
+
 }  // namespace
 }  // namespace mesh2d::test

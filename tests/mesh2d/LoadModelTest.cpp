@@ -9,6 +9,7 @@
 #include "mesh2d/Mesh2D.h"
 #include "mesh2d/Mesh2DModelIPhone.h"
 #include "mesh2d/ModelContext.h"
+#include "mesh2d/memory/LDAllocator.h"
 #include "tests/mesh2d/ReaderTestSupport.h"
 #include "tools/modelwriter/ModelJson.h"
 
@@ -70,6 +71,67 @@ TEST_F(LoadModelTest, FuzzSeedDescriptionsLoadAndUpdate) {
         ++seeds;
     }
     EXPECT_GE(seeds, 4);
+}
+
+// Hands out pages until its budget is spent, then refuses every request.
+class BudgetAllocator : public LDAllocator {
+public:
+    void* pageAlloc(size_t size, int) override {
+        ++served;
+        if (budget == 0) return nullptr;
+        if (budget > 0) --budget;
+        return std::malloc(size);
+    }
+    void pageFree(void* ptr, int) override { std::free(ptr); }
+    long budget = -1;  // -1: no limit
+    long served = 0;
+};
+
+// Outcome of one load whose memory runs out after `budget` pages.
+struct StarvedLoad {
+    bool loaded;
+    int error;
+    std::string output;
+};
+
+StarvedLoad loadWithBudget(const std::vector<uint8_t>& bytes, long budget, BudgetAllocator& hook) {
+    ::testing::internal::CaptureStdout();
+    Mesh2D::init(&hook);
+    Mesh2D::setError(0);
+    hook.budget = budget;
+    Mesh2DModelIPhone* model = Mesh2DModelIPhone::loadModel(bytes.data(), static_cast<int>(bytes.size()));
+    StarvedLoad r{model != nullptr, Mesh2D::getError(), ""};
+    if (model) {
+        // A model handed out is whole: its context is built and it updates.
+        EXPECT_TRUE(model->getModelContext()->isReady()) << "budget " << budget;
+        EXPECT_EQ(model->getModelContext()->getDrawDataCount(), 2) << "budget " << budget;
+        model->update();
+    }
+    delete model;
+    hook.budget = -1;
+    Mesh2D::dispose();
+    r.output = ::testing::internal::GetCapturedStdout();
+    return r;
+}
+
+// Running out of memory anywhere in a load, the reader or the context
+// building, gives no model and the file error code, never a half-built model.
+TEST(LoadModelMemoryTest, EveryAllocationFailureFailsTheLoadWithCode2001) {
+    UtDebug::setMemoryDebugFlags(0);
+    const std::vector<uint8_t> bytes = modelwriter::writeModel(sampleModel(10));
+    BudgetAllocator hook;
+    ASSERT_TRUE(loadWithBudget(bytes, -1, hook).loaded);
+    const long needed = hook.served;
+    int contextFailures = 0;
+    for (long budget = 0; budget < needed; ++budget) {
+        const StarvedLoad r = loadWithBudget(bytes, budget, hook);
+        if (!r.loaded) {
+            EXPECT_EQ(r.error, 2001) << "budget " << budget << "\n" << r.output;
+        }
+        contextFailures += r.output.find("@ModelContext#init()") != std::string::npos;
+        ASSERT_EQ(UtMemory::getLivePageCount(), 0) << "budget " << budget;
+    }
+    EXPECT_GT(contextFailures, 0);  // some budgets run out while the context is built
 }
 
 TEST(ModelJsonTest, BadDescriptionsAreReportedNotThrown) {

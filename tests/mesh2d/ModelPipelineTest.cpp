@@ -440,7 +440,7 @@ TEST_F(PipelineTest, InitAgainRebuildsTheContext) {
     ASSERT_NE(load(pivotedMesh()), nullptr);
     model_->setParamFloat("P", 0.5f);
     model_->update();
-    model_->init();  // back to the defaults of the file, everything recomputed
+    ASSERT_EQ(model_->init(), ContextInitResult::Ok);  // back to the defaults of the file, everything recomputed
     model_->update();
     EXPECT_EQ(point("MESH", 0).first, 10.0f);
     model_->setParamFloat("P", -0.5f);

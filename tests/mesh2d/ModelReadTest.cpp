@@ -223,14 +223,23 @@ TEST_F(ModelFileRulesTest, IdsAreSharedAcrossModels) {
     delete b.model;
 }
 
-TEST_F(ModelFileRulesTest, AcceptedModelsWidenTheDrawOrderRange) {
-    modelwriter::Model desc = sampleModel(10);
-    desc.parts[1].meshes[0].drawOrders = std::vector<int32_t>{-1234};
-    LoadResult r = load(modelwriter::writeModel(desc));
-    ASSERT_EQ(r.code, 0) << r.output;
-    EXPECT_LE(IDrawData::getTotalMinOrder(), -1234);
-    EXPECT_GE(IDrawData::getTotalMaxOrder(), 515);
-    delete r.model;
+// The range starts at 500 and is widened by the model's own pivot draw orders
+// (the face mesh uses 505 to 515) and by nothing else.
+TEST_F(ModelFileRulesTest, AcceptedModelsCarryTheirOwnDrawOrderRange) {
+    const struct {
+        int32_t otherOrder;
+        int min;
+        int max;
+    } cases[] = {{-1234, -1234, 515}, {600, 500, 600}, {510, 500, 515}};
+    for (const auto& c : cases) {
+        modelwriter::Model desc = sampleModel(10);
+        desc.parts[1].meshes[0].drawOrders = std::vector<int32_t>{c.otherOrder};
+        LoadResult r = load(modelwriter::writeModel(desc));
+        ASSERT_EQ(r.code, 0) << r.output;
+        EXPECT_EQ(r.model->getMinDrawOrder(), c.min) << c.otherOrder;
+        EXPECT_EQ(r.model->getMaxDrawOrder(), c.max) << c.otherOrder;
+        delete r.model;
+    }
 }
 
 TEST_F(ModelFileRulesTest, IndicesAndTextureCoordinatesComeFromTheGpuHolder) {

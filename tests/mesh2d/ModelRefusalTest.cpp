@@ -6,7 +6,6 @@
 #include <functional>
 #include <limits>
 
-#include "mesh2d/draw/IDrawData.h"
 #include "mesh2d/id/DrawDataID.h"
 #include "mesh2d/id/PartsDataID.h"
 #include "mesh2d/io/FileFormat2.h"
@@ -217,15 +216,16 @@ TEST_F(ModelRefusalTest, ByteCorruptionsNeverCrashOrLeak) {
     EXPECT_GT(accepted, 0);  // some bytes are free values (coordinates, texture numbers)
 }
 
-TEST_F(ModelRefusalTest, RefusedModelsLeaveTheDrawOrderRangeAlone) {
-    const int before = IDrawData::getTotalMaxOrder();
-    ASSERT_LT(before, 9000);
+TEST_F(ModelRefusalTest, RefusedModelsLeaveNoDrawOrderRangeBehind) {
     Model desc = sampleModel(10);
     faceOf(desc).drawOrders = std::vector<int32_t>{9000, 9000, 9000};
     faceOf(desc).indices[0] = 100;  // refused for another reason
     LoadResult r = load(modelwriter::writeModel(desc));
     EXPECT_EQ(r.code, 2001);
-    EXPECT_EQ(IDrawData::getTotalMaxOrder(), before);
+    LoadResult next = load(modelwriter::writeModel(sampleModel(10)));
+    ASSERT_EQ(next.code, 0) << next.output;
+    EXPECT_EQ(next.model->getMaxDrawOrder(), 515);
+    delete next.model;
 }
 
 TEST_F(ModelRefusalTest, DrawableCountIsBelow65535) {

@@ -170,7 +170,7 @@ TEST_F(MotionTest, TrackFindsItsParameterAgainAfterTheModelIsReloaded) {
     modelwriter::Model other;
     other.params = {{"PARAM_A", 0.0f, 10.0f, 0.0f}, {"PARAM_B", 0.0f, 10.0f, 0.0f}};
     const std::vector<uint8_t> bytes = modelwriter::writeModel(other);
-    ASSERT_EQ(AMesh2DModel::loadModel_exe(model_, bytes.data(), static_cast<int>(bytes.size())), 0);
+    ASSERT_EQ(AMesh2DModel::loadModel_exe(model_, bytes.data(), static_cast<int>(bytes.size())), LoadStatus::Ok);
     MotionQueueEnt second(m, false);
     m->updateParam(model_, &second);
     EXPECT_FLOAT_EQ(param("PARAM_A"), 7.0f);

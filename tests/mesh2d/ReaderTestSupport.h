@@ -47,7 +47,7 @@ protected:
     static LoadResult load(const std::vector<uint8_t>& bytes) {
         ::testing::internal::CaptureStdout();
         ModelImpl* model = nullptr;
-        const int code = ModelFileLoader::load(bytes.data(), static_cast<int>(bytes.size()), &model);
+        const int code = loadStatusCode(ModelFileLoader::load(bytes.data(), static_cast<int>(bytes.size()), &model));
         return LoadResult{code, model, ::testing::internal::GetCapturedStdout()};
     }
 };

@@ -93,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int before = LDObject::getInstanceCount();
     Mesh2D::init();
     gModel = new AMesh2DModel();
-    gModel->init();
+    check(gModel->init() == ContextInitResult::Ok, "an empty model's context failed to build");
     addParams(gModel->getModelContext());
     play(data + 1, size - 1, data[0]);
     delete gModel;
