@@ -63,9 +63,9 @@ bool MyWebViewController::dispatchBridge(const platform::UrlRequest& request, in
     auto query = url ? queryAsDictionary(url->query) : std::nullopt;
     switch (kind) {
         case SchemeKind::Avatar:
-            if (!_glView) {
+            if (!avatarHost_.glView()) {
                 platform::log("bridge: %s before the avatar view exists", request.url.c_str());
-            } else if (!avatarActionTable().invoke(*_glView, url->host, query)) {
+            } else if (!avatarActionTable().invoke(*avatarHost_.glView(), url->host, query)) {
                 platform::log("bridge: unknown avatar action %s",
                               ActionTable<AvatarView>::actionName(url->host, query.has_value()).c_str());
             }
@@ -84,7 +84,7 @@ bool MyWebViewController::dispatchBridge(const platform::UrlRequest& request, in
             return false;
         }
         case SchemeKind::Top:
-            _fadeStart = false;
+            fades_.setFadeStart(false);
             restartTitleFlow();
             return false;
         case SchemeKind::Payment:
@@ -125,7 +125,7 @@ bool MyWebViewController::capturePayment(const platform::UrlRequest& request) {
     auto product = map.find("product");
     if (product != map.end()) {
         callPayment(product->second);
-        _requestAction = request;
+        pageHost_.setRequestAction(request);
     }
     return true;
 }
@@ -151,7 +151,7 @@ bool MyWebViewController::ordinaryNavigation(const platform::UrlRequest& request
         }
         if (dlcv->followedByAmp) {
             _dlState = 1;
-            _fadeStart = true;
+            fades_.setFadeStart(true);
             restartTitleFlow();
             return false;
         }

@@ -24,7 +24,12 @@ bool isDeploymentKey(const std::string& key) {
 }  // namespace
 
 MyWebViewController::MyWebViewController(AppConfig config)
-    : config_(std::move(config)), avatarFactory_(makePlaceholderAvatarView) {}
+    : config_(std::move(config)),
+      alerts_(Alerts::Hooks{[this](int tag) { answerAlert(tag); }}),
+      avatarHost_(outlets_, AvatarHost::Hooks{[this](const std::string& script) { evaluateScript(script); }}),
+      footer_(outlets_, FooterBar::Hooks{[this](const std::string& script) { evaluateScript(script); }}),
+      fades_(outlets_, Fades::Hooks{[this](const std::string& script) { evaluateScript(script); }}),
+      pageHost_(outlets_, config_, footer_, avatarHost_, alerts_, pageHostHooks()) {}
 
 MyWebViewController::~MyWebViewController() {
     // The download run and its waiting loop use this controller: they are
@@ -35,10 +40,7 @@ MyWebViewController::~MyWebViewController() {
     work_.join();
     // What they or anyone posted to the main loop now finds the token gone.
     lifeline_.end();
-    if (checkingWanted_ && platform::backend()) services::system().setNetworkActivityIndicatorVisible(false);
-    for (auto& alert : alerts_) alert->setDelegate(nullptr);
     if (outlets_._webView) outlets_._webView->setDelegate(nullptr);
-    if (_glView) _glView->setDelegate(nullptr);
     if (view_) view_->setViewController(nullptr);
     if (auto* b = platform::backend()) {
         if (auto* session = b->audioSession(); session && session->delegate() == &audioSessionDelegate_) {
@@ -66,7 +68,7 @@ void MyWebViewController::viewDidLoad() {
     _downloadCheckState = 0;
     _voiceListener = nullptr;
     _tittleShowFlg = false;
-    _fadeStart = false;
+    fades_.setFadeStart(false);
     _titleToucheFlg = false;
 
     resetChangeBGMVol();
@@ -81,7 +83,6 @@ void MyWebViewController::viewDidLoad() {
         outlets_._webView->setAutoresizingMask(63);
         outlets_._webView->setBounces(false);
     }
-    _bUnLock = false;
     if (outlets_._activityIndicator) outlets_._activityIndicator->setAutoresizingMask(45);
 
     // Sound mixes with other audio and follows the silent switch; the
@@ -91,7 +92,7 @@ void MyWebViewController::viewDidLoad() {
         session->setCategory(platform::AudioSession::Category::Ambient);
     }
 
-    buildCheckingBox();
+    pageHost_.buildCheckingBox();
     observePaymentQueue();
 
     auto& prefs = services::prefs();
@@ -137,7 +138,7 @@ void MyWebViewController::didBecomeActive() {
         _farstViewInitState = 0;
         restartTitleFlow();
     }
-    if (_glView && _glView->enable() && _glView->avatarType() && _glView->page()) _glView->resume();
+    avatarHost_.resumeIfShown();
     if (platform::currentSystemMajorVersion() >= 6) {
         services::trackers().call(platform::TrackerKind::AppEvents, "setAppId", {kAppEventsAppId});
         services::trackers().call(platform::TrackerKind::AppEvents, "activateApp");
@@ -153,7 +154,7 @@ void MyWebViewController::willResignActive() {
         waiting->signal();
         setSemaphore(nullptr);
     }
-    if (_glView) _glView->pause();
+    avatarHost_.pause();
 }
 
 void MyWebViewController::adConversionInit() {

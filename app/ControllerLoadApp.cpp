@@ -44,8 +44,8 @@ void MyWebViewController::loadApp() {
     }
     chooseTitleVoices();
 
-    if (!_fadeStart) {
-        _fadeStart = true;
+    if (!fades_.fadeStart()) {
+        fades_.setFadeStart(true);
         if (outlets_._imageTitle) {
             outlets_._imageTitle->setImage(platform::ui::imageNamed("tarvellogo.png"));
             outlets_._imageTitle->setAlpha(0);

@@ -6,11 +6,11 @@
 //   ControllerInterface.cpp  the views of the interface description
 //   ControllerBridge.cpp     navigation dispatch, markers, purchase capture
 //   ControllerActions.cpp    the page-callable action table
-//   ControllerPageHost.cpp   webviewInit:, loads, user agent, checking box, files
-//   ControllerAlerts.cpp     the tagged alerts and their answers
-//   ControllerAvatar.cpp     avatar presence callbacks
-//   ControllerFooter.cpp     footer pictures and taps, take-over, back
-//   ControllerFades.cpp      the curtain
+//   ControllerPageHost.cpp   webviewInit:, loads, user agent, checking box, files (PageHost)
+//   ControllerAlerts.cpp     the tagged alerts (Alerts) and their answers
+//   ControllerAvatar.cpp     avatar presence callbacks (AvatarHost)
+//   ControllerFooter.cpp     footer pictures and taps (FooterBar), take-over, back
+//   ControllerFades.cpp      the curtain (Fades)
 //   ControllerOptionView.cpp the volume dialog
 //   ControllerTouches.cpp    touch routing
 //   ControllerDeferred.cpp   entry points that later subsystems fill in
@@ -28,13 +28,18 @@
 #include <string>
 #include <vector>
 
+#include "app/Alerts.h"
 #include "app/AppConfig.h"
+#include "app/AvatarHost.h"
 #include "app/AvatarView.h"
 #include "app/BackgroundWork.h"
 #include "app/DispatchSemaphore.h"
+#include "app/Fades.h"
+#include "app/FooterBar.h"
 #include "app/FooterPictures.h"
 #include "app/Lifeline.h"
 #include "app/Outlets.h"
+#include "app/PageHost.h"
 #include "app/bridge/ActionTable.h"
 #include "app/bridge/Query.h"
 #include "platform/AudioSession.h"
@@ -63,7 +68,6 @@ struct VoiceItem;        // one item of a page's voice queue
 enum ViewTag : int {
     kTagViewContents = 99,
     kTagImageTitle = 100,
-    kTagAvatarView = 999,
     kTagOptionPanel = 1000,
     kTagOptionOverlay = 1001,
     kTagOptionClose = 1002,
@@ -73,16 +77,11 @@ enum ViewTag : int {
     kTagLoadingScreen = 2000,
 };
 
-// Alert tags and their answers.
-enum AlertTag : int { kAlertLoadFailed = 2, kAlertUpdate = 3, kAlertVersionCheckFailed = 4, kAlertDownloadFailed = 5 };
-
 // The ad-conversion tracker object, kept while it exists.
 struct AdConversionTracker {};
 
 class MyWebViewController final : public platform::ui::Responder,
-                                  public platform::WebViewDelegate,
-                                  public platform::ui::AlertDelegate,
-                                  public AvatarViewDelegate {
+                                  public platform::WebViewDelegate {
 public:
     explicit MyWebViewController(AppConfig config = defaultAppConfig());
     ~MyWebViewController() override;
@@ -94,7 +93,18 @@ public:
     const Outlets& outlets() const { return outlets_; }
     // Replaces the avatar views that webviewInit: makes (the avatar subsystem
     // installs its own; tests install fakes).
-    void setAvatarViewFactory(AvatarViewFactory factory) { avatarFactory_ = std::move(factory); }
+    void setAvatarViewFactory(AvatarViewFactory factory) { avatarHost_.setAvatarViewFactory(std::move(factory)); }
+    // The controller's parts.
+    PageHost& pageHost() { return pageHost_; }
+    const PageHost& pageHost() const { return pageHost_; }
+    FooterBar& footer() { return footer_; }
+    const FooterBar& footer() const { return footer_; }
+    Fades& fades() { return fades_; }
+    const Fades& fades() const { return fades_; }
+    Alerts& alerts() { return alerts_; }
+    const Alerts& alerts() const { return alerts_; }
+    AvatarHost& avatarHost() { return avatarHost_; }
+    const AvatarHost& avatarHost() const { return avatarHost_; }
 
     // ---- launch, settings, state --------------------------------------
     // The controller's root view; the first call builds the interface
@@ -107,6 +117,8 @@ public:
     void adConversionInit();
     void adConversionRunInitial();
     void adConversionRelease();
+    // The ad-conversion tracker while it exists.
+    const AdConversionTracker* advertiser() const { return _advertiser.get(); }
     // 16 ASCII digits.
     const char* getSecretKey() const { return config_.secretKey.c_str(); }
 
@@ -128,12 +140,12 @@ public:
     bool dataToFile(const std::string& fileName, const std::vector<std::uint8_t>& data);
     void stringToFile(const std::string& fileName, const std::string& text);
     void showAlert(int tag);
-    void alertClickedButtonAtIndex(platform::ui::Alert& alert, int buttonIndex) override;
+    void alertClickedButtonAtIndex(platform::ui::Alert& alert, int buttonIndex);
     void webViewDidStartLoad(platform::WebView& view) override;
     void webViewDidFinishLoad(platform::WebView& view) override;
     void webViewDidFailLoad(platform::WebView& view, const platform::WebError& error) override;
-    void mesh2dDidStartLoad() override;
-    void mesh2dDidFinishLoad() override;
+    void mesh2dDidStartLoad();
+    void mesh2dDidFinishLoad();
 
     // ---- footer, fades, option view, touches ----------------------------
     void javascript_footerEnable(const Query& q);
@@ -228,15 +240,7 @@ public:
     void setSemaphore(std::shared_ptr<DispatchSemaphore> semaphore);
 
     // ---- state -----------------------------------------------------------
-    bool _footerEnable = false;
-    FooterLayouts _footerLayouts{};
-    std::array<int, kFooterButtonCount> _footerSetType{};
-    std::array<bool, kFooterButtonCount> _footerEventFlg{};
     std::atomic<int> _farstViewInitState{0};
-    bool _bUnLock = false;
-    std::string _session_id;
-    std::string _con_url;
-    std::optional<platform::UrlRequest> _requestAction;
     std::atomic<bool> _titleToucheFlg{false};
     std::atomic<int> _titleToucheState{0};
     RK::BGMusic* _bgm = nullptr;
@@ -254,12 +258,6 @@ public:
     std::atomic<bool> _viewDrawAddFlg{false};
     std::atomic<bool> _tittleShowFlg{false};
     std::atomic<int> _downloadErrState{0};
-    std::shared_ptr<platform::ui::Label> _loadingLabel;
-    std::shared_ptr<platform::ui::ActivityIndicator> _loadingMark;
-    std::shared_ptr<platform::ui::View> _loadingContainer;
-    std::atomic<bool> _fadeStart{false};
-    std::unique_ptr<AvatarView> _glView;
-    int _mesh2dControl = 0;
     std::atomic<int> _dlState{0};
     std::atomic<bool> _dlWaitFlg{false};
     // What the download run wants the loading screen to show, applied on the
@@ -268,18 +266,12 @@ public:
     std::atomic<int> _downloadGaugeTarget{0};
     std::atomic<bool> _downloadRunActive{false};  // set by the starter, cleared by the run itself
     std::atomic<int> _changeBGMVol{100};
-    std::unique_ptr<AdConversionTracker> _advertiser;
 
 private:
     void loadView();  // ControllerInterface.cpp
     void titleAfterVersionCheck();  // ControllerTitle.cpp
-    void buildCheckingBox();
-    void requestCheckingBox(bool wanted);  // any thread: records the wish, applies it on the main thread
-    void applyCheckingBox();  // main thread: shows or hides the box as last asked
-    void layoutGameScreen();
-    void setFooterPicture(int button, int column);
-    void footerTap(int number);
-    void fade(const Query& q, double toAlpha, const char* script);
+    void answerAlert(int tag);  // ControllerAlerts.cpp
+    PageHost::Hooks pageHostHooks();  // ControllerPageHost.cpp
     bool dispatchBridge(const platform::UrlRequest& request, int kind);
     bool capturePayment(const platform::UrlRequest& request);
     bool ordinaryNavigation(const platform::UrlRequest& request);
@@ -289,19 +281,22 @@ private:
 
     AppConfig config_;
     Outlets outlets_;
-    AvatarViewFactory avatarFactory_;
     std::shared_ptr<platform::ui::View> view_;
     Lifeline lifeline_;
     mutable std::mutex sharedMutex_;
     std::shared_ptr<CGView> viewDraw_;
     std::shared_ptr<DispatchSemaphore> semaphore_;
-    std::atomic<bool> checkingWanted_{false};
-    std::atomic<bool> checkingApplyPosted_{false};
-    std::vector<std::shared_ptr<platform::ui::Alert>> alerts_;
     platform::AudioSessionDelegate audioSessionDelegate_;
     std::atomic<int> titleFlowStarts_{0};
     std::atomic<int> downloadDispatches_{0};
     BackgroundWork work_;
+    std::unique_ptr<AdConversionTracker> _advertiser;
+    // The page-side parts; after outlets_ and config_, which they hold.
+    Alerts alerts_;
+    AvatarHost avatarHost_;
+    FooterBar footer_;
+    Fades fades_;
+    PageHost pageHost_;
 };
 
 }  // namespace app

@@ -20,7 +20,7 @@ class CheckingBoxOnScreen : public ControllerOnSlowHost {
 protected:
     void SetUp() override {
         host.onVersion = [this] {
-            auto& box = *c->_loadingContainer;
+            auto& box = *c->pageHost().loadingContainer();
             seen.boxShown = !box.isHidden() && box.alpha() > 0;
             seen.boxOnContents = box.superview() == c->outlets()._viewContents.get() &&
                                  c->outlets()._viewContents->subviews().back().get() == &box;
@@ -48,8 +48,8 @@ TEST_F(CheckingBoxOnScreen, ShownWhileTheVersionRequestIsOutAndGoneAfter) {
     EXPECT_TRUE(seen.boxShown);
     EXPECT_TRUE(seen.boxOnContents);
     EXPECT_TRUE(nearlyLightGrey(seen.pixel)) << std::hex << seen.pixel;
-    EXPECT_TRUE(c->_loadingContainer->isHidden());
-    EXPECT_FALSE(c->_loadingMark->isAnimating());
+    EXPECT_TRUE(c->pageHost().loadingContainer()->isHidden());
+    EXPECT_FALSE(c->pageHost().loadingMark()->isAnimating());
     EXPECT_FALSE(backend->headlessSystem().networkActivityIndicatorVisible());
 }
 

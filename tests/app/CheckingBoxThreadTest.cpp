@@ -14,12 +14,12 @@ using CheckingBoxThreadTest = ControllerFixture;
 TEST_F(CheckingBoxThreadTest, StartFromAnotherThreadShowsTheBoxOnTheMainThread) {
     launch();
     std::thread([this] { controller->startLoading(); }).join();
-    EXPECT_TRUE(controller->_loadingContainer->isHidden());  // not touched off the main thread
+    EXPECT_TRUE(controller->pageHost().loadingContainer()->isHidden());  // not touched off the main thread
     run(10);
-    EXPECT_FALSE(controller->_loadingContainer->isHidden());
+    EXPECT_FALSE(controller->pageHost().loadingContainer()->isHidden());
     std::thread([this] { controller->endLoading(); }).join();
     run(10);
-    EXPECT_TRUE(controller->_loadingContainer->isHidden());
+    EXPECT_TRUE(controller->pageHost().loadingContainer()->isHidden());
 }
 
 TEST_F(CheckingBoxThreadTest, EndOnTheMainThreadWinsOverAnEarlierStart) {
@@ -27,8 +27,8 @@ TEST_F(CheckingBoxThreadTest, EndOnTheMainThreadWinsOverAnEarlierStart) {
     std::thread([this] { controller->startLoading(); }).join();
     controller->endLoading();  // the answer came before the posted start ran
     run(10);
-    EXPECT_TRUE(controller->_loadingContainer->isHidden());
-    EXPECT_FALSE(controller->_loadingMark->isAnimating());
+    EXPECT_TRUE(controller->pageHost().loadingContainer()->isHidden());
+    EXPECT_FALSE(controller->pageHost().loadingMark()->isAnimating());
     EXPECT_FALSE(system().networkActivityIndicatorVisible());
 }
 
@@ -45,7 +45,7 @@ TEST_F(CheckingBoxThreadTest, ManyTogglesFromManyThreads) {
     }
     for (auto& t : threads) t.join();
     run(10);
-    EXPECT_TRUE(controller->_loadingContainer->isHidden());
+    EXPECT_TRUE(controller->pageHost().loadingContainer()->isHidden());
 }
 
 }  // namespace

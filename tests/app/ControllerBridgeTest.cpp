@@ -71,9 +71,9 @@ TEST_F(BridgeTest, ArgumentsReachTheActionAsWritten) {
     EXPECT_EQ(avatar()->calls.back(), "pause");
 
     EXPECT_FALSE(navigate("webview://javascript_footerEnable?flg=true"));
-    EXPECT_TRUE(controller->_footerEnable);
+    EXPECT_TRUE(controller->footer().footerEnable());
     EXPECT_FALSE(navigate("webview://javascript_footerEnableFlg?flg=TRUE"));
-    EXPECT_FALSE(controller->_footerEnable);
+    EXPECT_FALSE(controller->footer().footerEnable());
 }
 
 TEST(ControllerActionTableTest, PagesReachExactlyTheListedActions) {
@@ -105,17 +105,17 @@ TEST_F(BridgeTest, ActionsMissingARequiredKeyAreLoggedAndSkipped) {
     EXPECT_FALSE(logs.contains("controller: javascript_playSE:"));
     // Flags may be left out: they read as false.
     EXPECT_FALSE(navigate("webview://javascript_footerEnable?x=1"));
-    EXPECT_FALSE(controller->_footerEnable);
+    EXPECT_FALSE(controller->footer().footerEnable());
 }
 
 TEST_F(BridgeTest, TopRestartsFromTheLogo) {
     int starts = controller->titleFlowStarts();
-    controller->_fadeStart = true;
+    controller->fades().setFadeStart(true);
     controller->outlets()._imageTitle->setImage(nullptr);
     EXPECT_FALSE(navigate("top://start"));
     // Cleared first, so loadApp put the maker logo up again (and marked it shown).
     EXPECT_NE(controller->outlets()._imageTitle->image(), nullptr);
-    EXPECT_TRUE(controller->_fadeStart);
+    EXPECT_TRUE(controller->fades().fadeStart());
     EXPECT_EQ(controller->titleFlowStarts(), starts + 1);
 }
 
@@ -134,13 +134,13 @@ TEST_F(BridgeTest, VoiceDataMarker) {
     for (const auto& c : cases) {
         prefs().setFloat(kKeyVoiceDlKey, float(c.before));
         controller->_dlState = 0;
-        controller->_fadeStart = false;
+        controller->fades().setFadeStart(false);
         int starts = controller->titleFlowStarts();
         std::string url = appBase() + "/mypage.php?" + c.query;
         EXPECT_EQ(navigate(url), c.loads) << c.query;
         EXPECT_EQ(prefs().integerForKey(kKeyVoiceDlKey), c.after) << c.query;
         EXPECT_EQ(controller->_dlState == 1, !c.loads) << c.query;
-        EXPECT_EQ(controller->_fadeStart.load(), !c.loads) << c.query;
+        EXPECT_EQ(controller->fades().fadeStart(), !c.loads) << c.query;
         EXPECT_EQ(controller->titleFlowStarts(), starts + (c.loads ? 0 : 1)) << c.query;
     }
 }
@@ -256,8 +256,8 @@ TEST_F(BridgeTest, PurchaseRequestIsCaptured) {
     EXPECT_EQ(prefs().stringForKey(kKeyPaymentUrl), "payment://shop/buy.php?product=item100");
     EXPECT_EQ(prefs().stringForKey(kKeyPaymentPrm), "a=1");
     EXPECT_TRUE(logs.contains("controller: callPayment item100"));
-    ASSERT_TRUE(controller->_requestAction);
-    EXPECT_EQ(controller->_requestAction->body, "a=1");
+    ASSERT_TRUE(controller->pageHost().requestAction());
+    EXPECT_EQ(controller->pageHost().requestAction()->body, "a=1");
 
     // Without a query nothing is stored; without a product nothing is bought.
     logs.clear();
@@ -279,7 +279,7 @@ TEST_F(BridgeTest, OffHostPagesGetNoNativeActions) {
         EXPECT_FALSE(navigate(url)) << url;
         EXPECT_TRUE(logs.contains("bridge: refused")) << url;
     }
-    EXPECT_FALSE(controller->_footerEnable);
+    EXPECT_FALSE(controller->footer().footerEnable());
     EXPECT_NE(avatar()->calls.empty() ? "" : avatar()->calls.back(), "motion:");
     EXPECT_FALSE(prefs().objectForKey(kKeyPaymentUrl).has_value());
     // Markers load as ordinary navigations and change nothing.
@@ -308,12 +308,12 @@ protected:
         run(10);
     }
     bool footerActionReaches(const std::string& asking, bool mainFrame) {
-        controller->_footerEnable = false;
+        controller->footer().setFooterEnable(false);
         auto request = platform::UrlRequest::get("webview://javascript_footerEnable?flg=true");
         request.mainFrame = mainFrame;
         request.frameUrl = asking;
         EXPECT_FALSE(web()->navigate(request, platform::NavigationType::Other));
-        return controller->_footerEnable;
+        return controller->footer().footerEnable();
     }
 };
 

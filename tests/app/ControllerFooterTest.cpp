@@ -83,7 +83,7 @@ TEST_F(FooterTest, PicturesFollowEnableEventAndSetType) {
     // One button's picture; the enable flag stays as it was.
     page("javascript_footerImgFlg?id=4&flg=true");
     EXPECT_TRUE(shows(picture(4), "footer_shop.png"));
-    EXPECT_FALSE(controller->_footerEnable);
+    EXPECT_FALSE(controller->footer().footerEnable());
 }
 
 TEST_F(FooterTest, OutOfRangeButtonIdsAreIgnored) {
@@ -118,14 +118,14 @@ TEST_F(FooterTest, ActionsWithoutAnIdAddressButtonZero) {
         {"javascript_footerEnable?flg=true", "javascript_setFooterEventFlg?x=1", "footer_return.png", false},
     };
     for (const Case& c : cases) {
-        controller->_footerEventFlg[0] = false;
+        controller->footer().setFooterEventFlg(0, false);
         page(c.enable);
         logs.clear();
         page(c.action);
         EXPECT_TRUE(shows(picture(0), c.picture0)) << c.action;
-        EXPECT_EQ(controller->_footerEventFlg[0], c.eventFlag0) << c.action;
+        EXPECT_EQ(controller->footer().footerEventFlg()[0], c.eventFlag0) << c.action;
         EXPECT_FALSE(logs.contains("ignored")) << c.action << ": " << logs.text();
-        for (int other = 1; other < 6; ++other) EXPECT_FALSE(controller->_footerEventFlg[other]) << c.action;
+        for (int other = 1; other < 6; ++other) EXPECT_FALSE(controller->footer().footerEventFlg()[other]) << c.action;
     }
 }
 

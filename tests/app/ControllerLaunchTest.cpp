@@ -64,12 +64,12 @@ TEST_F(LaunchTest, FirstLaunchEventNeedsSystemSix) {
 
 TEST_F(LaunchTest, AdConversionTrackerLifecycle) {
     launch();
-    EXPECT_NE(controller->_advertiser, nullptr);
+    EXPECT_NE(controller->advertiser(), nullptr);
     controller->adConversionInit();  // a second create is skipped
     EXPECT_EQ(trackerCalls(*backend, "create"), 1);
     EXPECT_EQ(trackerCalls(*backend, "runInitialConversion"), 1);
     delegate->applicationWillTerminate();
-    EXPECT_EQ(controller->_advertiser, nullptr);
+    EXPECT_EQ(controller->advertiser(), nullptr);
     delegate->applicationWillTerminate();
     EXPECT_EQ(trackerCalls(*backend, "release"), 1);
     controller->adConversionRunInitial();  // no tracker: nothing
@@ -141,8 +141,8 @@ TEST_F(LaunchTest, ViewSetUpTagsAndHidesWhatItShould) {
     EXPECT_EQ(controller->outlets()._activityIndicator->autoresizingMask(), 45u);
     EXPECT_TRUE(controller->outlets()._activityIndicator->isHidden());
     EXPECT_FALSE(web()->bounces());
-    EXPECT_TRUE(controller->_loadingContainer->isHidden());
-    EXPECT_EQ(controller->_loadingContainer->superview(), controller->outlets()._viewContents.get());
+    EXPECT_TRUE(controller->pageHost().loadingContainer()->isHidden());
+    EXPECT_EQ(controller->pageHost().loadingContainer()->superview(), controller->outlets()._viewContents.get());
     EXPECT_EQ(controller->view()->superview(), &windowing().mainWindow());
     ASSERT_NE(backend->audioSession(), nullptr);
     EXPECT_EQ(backend->audioSession()->category(), platform::AudioSession::Category::Ambient);

@@ -61,8 +61,8 @@ TEST_F(PageHostTest, GameScreenShowsThePageAreaAndLoadsHome) {
     controller->outlets()._viewContents->addSubview(screen);
     controller->setViewDraw(screen);
     controller->_viewDrawAddFlg = true;
-    controller->_footerEnable = true;
-    controller->_footerEventFlg[2] = true;
+    controller->footer().setFooterEnable(true);
+    controller->footer().setFooterEventFlg(2, true);
 
     controller->webviewInit("");
     EXPECT_EQ(screen->superview(), nullptr);
@@ -72,18 +72,18 @@ TEST_F(PageHostTest, GameScreenShowsThePageAreaAndLoadsHome) {
     EXPECT_TRUE(controller->outlets()._btnTitleHikitsugi->isHidden());
     EXPECT_FALSE(controller->outlets()._webView->isHidden());
     EXPECT_FALSE(controller->outlets()._btnFooterShop->isHidden());
-    EXPECT_FALSE(controller->_footerEnable);
-    EXPECT_FALSE(controller->_footerEventFlg[2]);
+    EXPECT_FALSE(controller->footer().footerEnable());
+    EXPECT_FALSE(controller->footer().footerEventFlg()[2]);
     ASSERT_EQ(web()->loadedRequests().size(), 1u);
     EXPECT_EQ(web()->loadedRequests()[0].url, appBase() + "/");
-    EXPECT_EQ(controller->_con_url, appBase());
+    EXPECT_EQ(controller->pageHost().con_url(), appBase());
     // The avatar view sits at index 8, right behind the web view.
     const auto& subviews = controller->view()->subviews();
     ASSERT_GT(subviews.size(), 9u);
     EXPECT_EQ(subviews[8], avatar()->view());
     EXPECT_EQ(subviews[9], controller->outlets()._webView);
     EXPECT_EQ(avatar()->view()->tag(), kTagAvatarView);
-    EXPECT_EQ(avatar()->delegate, controller);
+    EXPECT_EQ(avatar()->delegate, &controller->avatarHost());
 
     controller->webviewInit(appBase() + "/event.php");
     EXPECT_EQ(web()->loadedRequests().back().url, appBase() + "/event.php");
@@ -147,7 +147,7 @@ TEST_F(PageHostTest, StartUpAlertsRestartTheFlow) {
         system().clear();
         int starts = controller->titleFlowStarts();
         controller->_farstViewInitState = 1;
-        controller->_fadeStart = true;
+        controller->fades().setFadeStart(true);
         controller->outlets()._imageTitle->setImage(nullptr);
         controller->showAlert(c.tag);
         auto alerts = windowing().visibleAlerts();
@@ -158,7 +158,7 @@ TEST_F(PageHostTest, StartUpAlertsRestartTheFlow) {
         EXPECT_EQ(controller->_farstViewInitState, 0);
         // Cleared first, so loadApp put the maker logo up again (and marked it shown).
         EXPECT_NE(controller->outlets()._imageTitle->image(), nullptr);
-        EXPECT_TRUE(controller->_fadeStart);
+        EXPECT_TRUE(controller->fades().fadeStart());
         EXPECT_EQ(controller->titleFlowStarts(), starts + 1);
         std::vector<std::string> store;
         if (c.opensStore) store = {"https://itunes.apple.com/WebObjects/MZStore.woa/wa/viewSoftware?id=900000001&mt=8"};
@@ -178,7 +178,7 @@ TEST_F(PageHostTest, FinishedPageWithoutAvatarHidesIt) {
     EXPECT_EQ(avatar()->page_, 0);
     EXPECT_EQ(avatar()->calls, std::vector<std::string>{"pause"});
     EXPECT_EQ(controller->outlets()._webView->backgroundColor(), platform::ui::Color::white());
-    EXPECT_EQ(controller->_session_id, "sess-42");
+    EXPECT_EQ(controller->pageHost().session_id(), "sess-42");
     EXPECT_TRUE(controller->outlets()._activityIndicator->isHidden());
     EXPECT_FALSE(system().networkActivityIndicatorVisible());
     EXPECT_TRUE(controller->outlets()._btnFooterGacha->isUserInteractionEnabled());
@@ -192,19 +192,19 @@ TEST_F(PageHostTest, FinishedPageWithoutAvatarHidesIt) {
     EXPECT_EQ(avatar()->page_, 1);
     EXPECT_EQ(avatar()->calls, std::vector<std::string>{"resume"});
     EXPECT_EQ(controller->outlets()._webView->backgroundColor(), platform::ui::Color::clear());
-    EXPECT_EQ(controller->_mesh2dControl, 0);
+    EXPECT_EQ(controller->avatarHost().mesh2dControl(), 0);
 }
 
 TEST_F(PageHostTest, WithoutAnAvatarViewPagesStillGetTheWhiteBackground) {
     controller->setAvatarViewFactory([](platform::ui::Rect) { return std::unique_ptr<AvatarView>(); });
     openGameScreen();
-    EXPECT_EQ(controller->_glView, nullptr);
+    EXPECT_EQ(controller->avatarHost().glView(), nullptr);
     EXPECT_EQ(controller->outlets()._webView->backgroundColor(), platform::ui::Color::white());
     logs.clear();
     EXPECT_FALSE(navigate("mesh2d://motion?number=1"));
     EXPECT_TRUE(logs.contains("before the avatar view exists"));
     controller->mesh2dDidStartLoad();  // a stray report changes nothing but the flag
-    EXPECT_EQ(controller->_mesh2dControl, 1);
+    EXPECT_EQ(controller->avatarHost().mesh2dControl(), 1);
 }
 
 TEST_F(PageHostTest, AvatarCallbacksFollowTheFourFields) {
@@ -232,7 +232,7 @@ TEST_F(PageHostTest, AvatarCallbacksFollowTheFourFields) {
         a->calls.clear();
         web()->clearRecords();
         controller->mesh2dDidStartLoad();
-        EXPECT_EQ(controller->_mesh2dControl, 1);
+        EXPECT_EQ(controller->avatarHost().mesh2dControl(), 1);
         controller->mesh2dDidFinishLoad();
         EXPECT_EQ(scripts(), (std::vector<std::string>{c.startScript, c.finishScript}));
         EXPECT_EQ(a->calls, (std::vector<std::string>{c.startCall, c.finishCall}));
@@ -286,20 +286,20 @@ TEST_F(PageHostTest, DocumentsFilesAreAtomicAndStayInDocuments) {
 TEST_F(PageHostTest, CheckingBoxOnTheMainThread) {
     launch();
     controller->startLoading();
-    EXPECT_FALSE(controller->_loadingContainer->isHidden());
-    EXPECT_TRUE(controller->_loadingMark->isAnimating());
-    EXPECT_EQ(controller->outlets()._viewContents->subviews().back(), controller->_loadingContainer);
+    EXPECT_FALSE(controller->pageHost().loadingContainer()->isHidden());
+    EXPECT_TRUE(controller->pageHost().loadingMark()->isAnimating());
+    EXPECT_EQ(controller->outlets()._viewContents->subviews().back(), controller->pageHost().loadingContainer());
     EXPECT_TRUE(system().networkActivityIndicatorVisible());
     controller->endLoading();
-    EXPECT_TRUE(controller->_loadingContainer->isHidden());
-    EXPECT_FALSE(controller->_loadingMark->isAnimating());
+    EXPECT_TRUE(controller->pageHost().loadingContainer()->isHidden());
+    EXPECT_FALSE(controller->pageHost().loadingMark()->isAnimating());
     EXPECT_FALSE(system().networkActivityIndicatorVisible());
     // Geometry of the box.
-    EXPECT_EQ(controller->_loadingContainer->frame().size, (platform::ui::Size{200, 60}));
-    EXPECT_EQ(controller->_loadingContainer->center(), (platform::ui::Point{160, 568 * 0.4}));
-    EXPECT_EQ(controller->_loadingLabel->text(), "チェック中\nしばらくお待ちください");
-    EXPECT_EQ(controller->_loadingLabel->frame(), (platform::ui::Rect{50, 17, 150, 25}));
-    EXPECT_EQ(controller->_loadingMark->frame(), (platform::ui::Rect{10, 14, 30, 30}));
+    EXPECT_EQ(controller->pageHost().loadingContainer()->frame().size, (platform::ui::Size{200, 60}));
+    EXPECT_EQ(controller->pageHost().loadingContainer()->center(), (platform::ui::Point{160, 568 * 0.4}));
+    EXPECT_EQ(controller->pageHost().loadingLabel()->text(), "チェック中\nしばらくお待ちください");
+    EXPECT_EQ(controller->pageHost().loadingLabel()->frame(), (platform::ui::Rect{50, 17, 150, 25}));
+    EXPECT_EQ(controller->pageHost().loadingMark()->frame(), (platform::ui::Rect{10, 14, 30, 30}));
 }
 
 }  // namespace

@@ -57,7 +57,7 @@ TEST_F(AppShellEndToEnd, PagesArriveWithTheClientsUserAgent) {
     ASSERT_TRUE(waitForLoad());
     EXPECT_EQ(web().lastStatusCode(), 200);
     backend->mainLoop().runFor(std::chrono::milliseconds(20));
-    EXPECT_EQ(controller()._session_id, "S-1");
+    EXPECT_EQ(controller().pageHost().session_id(), "S-1");
 
     auto requests = server.requests();
     ASSERT_FALSE(requests.empty());

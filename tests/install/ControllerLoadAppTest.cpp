@@ -9,7 +9,7 @@ using ControllerLoadApp = installtest::ControllerOnDemoServer;
 using platform::ui::ContentMode;
 
 TEST_F(ControllerLoadApp, TitleImagesScaleByScreenShape) {
-    c->_fadeStart = true;  // no logo animation in the way
+    c->fades().setFadeStart(true);  // no logo animation in the way
     const std::vector<std::pair<platform::ui::Size, ContentMode>> cases = {
         {{320, 480}, ContentMode::Fill}, {{320, 568}, ContentMode::Fit}, {{768, 1024}, ContentMode::Fill},
         {{0, 0}, ContentMode::Fill}};
@@ -22,7 +22,7 @@ TEST_F(ControllerLoadApp, TitleImagesScaleByScreenShape) {
 }
 
 TEST_F(ControllerLoadApp, ShowsOnlyTheTitleAndDropsTheLoadingScreen) {
-    c->_fadeStart = true;
+    c->fades().setFadeStart(true);
     c->setViewDraw(std::make_shared<CGView>(platform::ui::Rect{0, 0, 10, 10}));
     c->outlets()._imageTitle->setHidden(true);
     c->outlets()._btnTitleHikitsugi->setHidden(false);
@@ -39,9 +39,9 @@ TEST_F(ControllerLoadApp, ShowsOnlyTheTitleAndDropsTheLoadingScreen) {
 // The logo fades in over a second; only then does its voice start, and the
 // sequence it leads reaches titleInit and the title's loading screen.
 TEST_F(ControllerLoadApp, FirstStartFadesTheLogoInThenRunsTheTitleSequence) {
-    c->_fadeStart = false;
+    c->fades().setFadeStart(false);
     c->loadApp();
-    EXPECT_TRUE(c->_fadeStart);
+    EXPECT_TRUE(c->fades().fadeStart());
     EXPECT_TRUE(c->_audioFileName[0].rfind("tarvel_", 0) == 0) << c->_audioFileName[0];
     EXPECT_TRUE(c->_audioFileName[1].rfind("title_", 0) == 0) << c->_audioFileName[1];
     backend->mainLoop().runFor(std::chrono::milliseconds(900));
@@ -54,7 +54,7 @@ TEST_F(ControllerLoadApp, FirstStartFadesTheLogoInThenRunsTheTitleSequence) {
 }
 
 TEST_F(ControllerLoadApp, PageAskedDownloadGoesStraightToTheRun) {
-    c->_fadeStart = true;
+    c->fades().setFadeStart(true);
     c->_dlState = 1;
     c->loadApp();
     ASSERT_TRUE(runUntil([&] { return screen() != nullptr; })) << logs.text();

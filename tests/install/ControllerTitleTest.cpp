@@ -85,9 +85,9 @@ TEST_F(ControllerTitle, CheckingBoxIsDownAfterTheCheck) {
     for (int i = 0; i < 5; ++i) {
         server.setVersionAnswer("1,PELORA_ver02");
         c->titleInit();
-        EXPECT_FALSE(c->_loadingContainer->isHidden()) << i;
+        EXPECT_FALSE(c->pageHost().loadingContainer()->isHidden()) << i;
         backend->mainLoop().runFor(std::chrono::milliseconds(20));
-        EXPECT_TRUE(c->_loadingContainer->isHidden()) << i;
+        EXPECT_TRUE(c->pageHost().loadingContainer()->isHidden()) << i;
         EXPECT_FALSE(backend->headlessSystem().networkActivityIndicatorVisible()) << i;
         backend->headlessWindowing().tapFrontAlert();
     }
