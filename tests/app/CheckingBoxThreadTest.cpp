@@ -32,6 +32,35 @@ TEST_F(CheckingBoxThreadTest, EndOnTheMainThreadWinsOverAnEarlierStart) {
     EXPECT_FALSE(system().networkActivityIndicatorVisible());
 }
 
+// Calls on the main thread and on other threads, in this order; the box
+// ends as the last call asked, whichever thread made it.
+struct CallOrderCase {
+    const char* calls;  // 'S'/'E': start/end on the main thread, 's'/'e' on another thread
+    bool shown;
+};
+
+TEST_F(CheckingBoxThreadTest, LastCallWinsInCallOrder) {
+    const CallOrderCase cases[] = {
+        {"Es", true}, {"Se", false}, {"sEs", true}, {"SEs", true}, {"eSE", false}, {"sSe", false},
+    };
+    launch();
+    for (const auto& c : cases) {
+        for (const char* call = c.calls; *call; ++call) {
+            const bool start = *call == 'S' || *call == 's';
+            auto request = [this, start] { start ? controller->startLoading() : controller->endLoading(); };
+            if (*call == 's' || *call == 'e') {
+                std::thread(request).join();
+            } else {
+                request();
+            }
+        }
+        run(10);
+        EXPECT_EQ(!controller->pageHost().loadingContainer()->isHidden(), c.shown) << c.calls;
+        EXPECT_EQ(controller->pageHost().loadingMark()->isAnimating(), c.shown) << c.calls;
+        EXPECT_EQ(system().networkActivityIndicatorVisible(), c.shown) << c.calls;
+    }
+}
+
 TEST_F(CheckingBoxThreadTest, ManyTogglesFromManyThreads) {
     launch();
     std::vector<std::thread> threads;
