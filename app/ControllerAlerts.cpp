@@ -61,7 +61,7 @@ void MyWebViewController::alertClickedButtonAtIndex(platform::ui::Alert& alert, 
             [[fallthrough]];
         case kAlertVersionCheckFailed:
         case kAlertDownloadFailed:
-            _farstViewInitState = 0;
+            titleFlow_->setFarstViewInitState(0);
             _fadeStart = false;
             restartTitleFlow();
             return;

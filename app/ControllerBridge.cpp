@@ -150,7 +150,7 @@ bool MyWebViewController::ordinaryNavigation(const platform::UrlRequest& request
             prefs.flush();
         }
         if (dlcv->followedByAmp) {
-            _dlState = 1;
+            downloadFlow_->setDlState(1);
             _fadeStart = true;
             restartTitleFlow();
             return false;

@@ -22,11 +22,7 @@ using platform::ui::Rect;
 
 void MyWebViewController::webviewInit(const std::string& url) {
     view();
-    if (auto screen = viewDraw()) {
-        _viewDrawAddFlg = false;
-        screen->removeFromSuperview();
-        setViewDraw(nullptr);
-    }
+    downloadFlow_->closeLoadingScreen();
 
     if (outlets_._btnTitleHikitsugi) outlets_._btnTitleHikitsugi->setHidden(true);
     if (outlets_._imageTitle) outlets_._imageTitle->setHidden(true);

@@ -14,11 +14,14 @@
 //   ControllerOptionView.cpp the volume dialog
 //   ControllerTouches.cpp    touch routing
 //   ControllerDeferred.cpp   entry points that later subsystems fill in
+//   ControllerFlows.cpp      entry points of the title and download parts
 //
 // Everything runs on the main thread unless a member says otherwise. Fields
 // that the download and audio workers touch are atomic or locked. The
-// download workers run as the controller's BackgroundWork: the destructor
-// cancels and joins them before anything else goes.
+// title sequence is the TitleFlow part; the download check, the loading
+// screen and the download workers are the DownloadFlow part, which the
+// destructor destroys (cancelling and joining the workers) before anything
+// else goes.
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -32,9 +35,11 @@
 #include "app/AvatarView.h"
 #include "app/BackgroundWork.h"
 #include "app/DispatchSemaphore.h"
+#include "app/DownloadFlow.h"
 #include "app/FooterPictures.h"
 #include "app/Lifeline.h"
 #include "app/Outlets.h"
+#include "app/TitleFlow.h"
 #include "app/bridge/ActionTable.h"
 #include "app/bridge/Query.h"
 #include "platform/AudioSession.h"
@@ -62,7 +67,6 @@ struct VoiceItem;        // one item of a page's voice queue
 // View tags the controller tests.
 enum ViewTag : int {
     kTagViewContents = 99,
-    kTagImageTitle = 100,
     kTagAvatarView = 999,
     kTagOptionPanel = 1000,
     kTagOptionOverlay = 1001,
@@ -70,7 +74,6 @@ enum ViewTag : int {
     kTagSliderBgm = 1003,
     kTagSliderSe = 1004,
     kTagSliderVoice = 1005,
-    kTagLoadingScreen = 2000,
 };
 
 // Alert tags and their answers.
@@ -211,13 +214,13 @@ public:
     // a task of the controller's background work.
     void scheduleDispatchAfterDownload();
     // The download workers; cancelled and joined by the destructor.
-    BackgroundWork& backgroundWork() { return work_; }
+    BackgroundWork& backgroundWork() { return downloadFlow_->backgroundWork(); }
     // loadApp through the shell's own triggers (activation, bridge, alerts),
     // counted so the start-up latch can be checked whatever loadApp does.
     void restartTitleFlow();
-    int titleFlowStarts() const { return titleFlowStarts_; }
+    int titleFlowStarts() const { return titleFlow_->titleFlowStarts(); }
     // How many scheduled dispatchAfterDownload runs have started.
-    int downloadDispatches() const { return downloadDispatches_; }
+    int downloadDispatches() const { return downloadFlow_->downloadDispatches(); }
     // Whether the page now shown may use native actions.
     bool pageIsTrusted() const;
     // The loading screen (may be null), safe from any thread.
@@ -226,19 +229,21 @@ public:
     // The download worker's semaphore, safe from any thread.
     std::shared_ptr<DispatchSemaphore> semaphore() const;
     void setSemaphore(std::shared_ptr<DispatchSemaphore> semaphore);
+    // The title sequence and the download check (the parts' own state).
+    TitleFlow& titleFlow() { return *titleFlow_; }
+    const TitleFlow& titleFlow() const { return *titleFlow_; }
+    DownloadFlow& downloadFlow() { return *downloadFlow_; }
+    const DownloadFlow& downloadFlow() const { return *downloadFlow_; }
 
     // ---- state -----------------------------------------------------------
     bool _footerEnable = false;
     FooterLayouts _footerLayouts{};
     std::array<int, kFooterButtonCount> _footerSetType{};
     std::array<bool, kFooterButtonCount> _footerEventFlg{};
-    std::atomic<int> _farstViewInitState{0};
     bool _bUnLock = false;
     std::string _session_id;
     std::string _con_url;
     std::optional<platform::UrlRequest> _requestAction;
-    std::atomic<bool> _titleToucheFlg{false};
-    std::atomic<int> _titleToucheState{0};
     RK::BGMusic* _bgm = nullptr;
     std::string _bgmFileName;
     RK::SEffect* _se = nullptr;
@@ -250,29 +255,17 @@ public:
     std::string _voicePlayData;
     std::array<std::string, 2> _audioFileName;
     std::atomic<int> _optionCastId{0};
-    std::atomic<int> _downloadCheckState{0};
-    std::atomic<bool> _viewDrawAddFlg{false};
-    std::atomic<bool> _tittleShowFlg{false};
-    std::atomic<int> _downloadErrState{0};
     std::shared_ptr<platform::ui::Label> _loadingLabel;
     std::shared_ptr<platform::ui::ActivityIndicator> _loadingMark;
     std::shared_ptr<platform::ui::View> _loadingContainer;
     std::atomic<bool> _fadeStart{false};
     std::unique_ptr<AvatarView> _glView;
     int _mesh2dControl = 0;
-    std::atomic<int> _dlState{0};
-    std::atomic<bool> _dlWaitFlg{false};
-    // What the download run wants the loading screen to show, applied on the
-    // main thread to whichever screen exists (ControllerDownload.cpp).
-    std::atomic<bool> _downloadPageWanted{false};
-    std::atomic<int> _downloadGaugeTarget{0};
-    std::atomic<bool> _downloadRunActive{false};  // set by the starter, cleared by the run itself
     std::atomic<int> _changeBGMVol{100};
     std::unique_ptr<AdConversionTracker> _advertiser;
 
 private:
     void loadView();  // ControllerInterface.cpp
-    void titleAfterVersionCheck();  // ControllerTitle.cpp
     void buildCheckingBox();
     void requestCheckingBox(bool wanted);  // any thread: records the wish, applies it on the main thread
     void applyCheckingBox();  // main thread: shows or hides the box as last asked
@@ -292,16 +285,15 @@ private:
     AvatarViewFactory avatarFactory_;
     std::shared_ptr<platform::ui::View> view_;
     Lifeline lifeline_;
-    mutable std::mutex sharedMutex_;
-    std::shared_ptr<CGView> viewDraw_;
-    std::shared_ptr<DispatchSemaphore> semaphore_;
     std::atomic<bool> checkingWanted_{false};
     std::atomic<bool> checkingApplyPosted_{false};
     std::vector<std::shared_ptr<platform::ui::Alert>> alerts_;
     platform::AudioSessionDelegate audioSessionDelegate_;
-    std::atomic<int> titleFlowStarts_{0};
-    std::atomic<int> downloadDispatches_{0};
-    BackgroundWork work_;
+    // Built by the constructor, which wires their hooks; the destructor
+    // destroys the download part first (its workers stop), then the title
+    // part, which uses the download part only while it runs.
+    std::unique_ptr<DownloadFlow> downloadFlow_;
+    std::unique_ptr<TitleFlow> titleFlow_;
 };
 
 }  // namespace app
