@@ -211,7 +211,7 @@ public:
     // still exists then.
     void afterDelay(int milliseconds, std::function<void()> task);
     // Schedules dispatchAfterDownload after 0.5 s on a background queue, as
-    // a task of the controller's background work.
+    // a task of the download part's background work.
     void scheduleDispatchAfterDownload();
     // The download workers; cancelled and joined by the destructor.
     BackgroundWork& backgroundWork() { return downloadFlow_->backgroundWork(); }
