@@ -20,7 +20,7 @@ void MyWebViewController::answerAlert(int tag) {
             [[fallthrough]];
         case kAlertVersionCheckFailed:
         case kAlertDownloadFailed:
-            _farstViewInitState = 0;
+            titleFlow_->setFarstViewInitState(0);
             fades_.setFadeStart(false);
             restartTitleFlow();
             return;

@@ -150,7 +150,7 @@ bool MyWebViewController::ordinaryNavigation(const platform::UrlRequest& request
             prefs.flush();
         }
         if (dlcv->followedByAmp) {
-            _dlState = 1;
+            downloadFlow_->setDlState(1);
             fades_.setFadeStart(true);
             restartTitleFlow();
             return false;

@@ -5,7 +5,6 @@
 #include "app/Services.h"
 #include "app/SettingsKeys.h"
 #include "foundation/HttpClient.h"
-#include "install/CGView.h"
 #include "platform/AudioSession.h"
 #include "platform/Log.h"
 #include "platform/SystemVersion.h"
@@ -29,16 +28,37 @@ MyWebViewController::MyWebViewController(AppConfig config)
       avatarHost_(outlets_, AvatarHost::Hooks{[this](const std::string& script) { evaluateScript(script); }}),
       footer_(outlets_, FooterBar::Hooks{[this](const std::string& script) { evaluateScript(script); }}),
       fades_(outlets_, Fades::Hooks{[this](const std::string& script) { evaluateScript(script); }}),
-      pageHost_(outlets_, config_, footer_, avatarHost_, alerts_, pageHostHooks()) {}
+      pageHost_(outlets_, config_, footer_, avatarHost_, alerts_, pageHostHooks()) {
+    DownloadFlow::Hooks downloadHooks;
+    downloadHooks.showDownloadFailed = [this] { showAlert(kAlertDownloadFailed); };
+    downloadHooks.openPageHost = [this] { webviewInit(""); };
+    downloadFlow_ = std::make_unique<DownloadFlow>(config_, outlets_, std::move(downloadHooks));
+
+    TitleFlow::Hooks titleHooks;
+    titleHooks.startLoading = [this] { startLoading(); };
+    titleHooks.endLoading = [this] { endLoading(); };
+    titleHooks.showVersionCheckFailed = [this] { showAlert(kAlertVersionCheckFailed); };
+    titleHooks.showUpdateRequired = [this] { showAlert(kAlertUpdate); };
+    titleHooks.openPageHost = [this] { webviewInit(""); };
+    titleHooks.chooseTitleVoices = [this] { chooseTitleVoices(); };
+    titleHooks.startLogoVoice = [this] { startLogoVoice(); };
+    titleHooks.startTitleMusicAndVoice = [this] { startTitleMusicAndVoice(); };
+    // The logo fade runs once per launch: the first caller claims it.
+    titleHooks.claimLogoFade = [this] {
+        if (fades_.fadeStart()) return false;
+        fades_.setFadeStart(true);
+        return true;
+    };
+    titleFlow_ = std::make_unique<TitleFlow>(config_, outlets_, *downloadFlow_, std::move(titleHooks));
+}
 
 MyWebViewController::~MyWebViewController() {
-    // The download run and its waiting loop use this controller: they are
-    // told to stop (the waiting loop is woken, the transfer in flight is
-    // aborted) and are over before anything here goes.
-    work_.cancel();
-    if (auto waiting = semaphore()) waiting->signal();
-    work_.join();
-    // What they or anyone posted to the main loop now finds the token gone.
+    // The download run and its waiting loop are stopped (the waiting loop is
+    // woken, the transfer in flight is aborted) and are over before anything
+    // here goes; then the title part goes, which used the download part.
+    downloadFlow_.reset();
+    titleFlow_.reset();
+    // What anyone posted to the main loop now finds the token gone.
     lifeline_.end();
     if (outlets_._webView) outlets_._webView->setDelegate(nullptr);
     if (view_) view_->setViewController(nullptr);
@@ -63,13 +83,10 @@ void MyWebViewController::viewDidLoad() {
         platform::log("controller: the cipher key is not 16 digits; identifiers are sent empty");
     }
 
-    _dlState = 0;
-    setViewDraw(nullptr);
-    _downloadCheckState = 0;
+    downloadFlow_->resetForLaunch();
     _voiceListener = nullptr;
-    _tittleShowFlg = false;
+    titleFlow_->resetForLaunch();
     fades_.setFadeStart(false);
-    _titleToucheFlg = false;
 
     resetChangeBGMVol();
 
@@ -116,28 +133,12 @@ void MyWebViewController::viewDidLoad() {
     // The search list, the audio device and its volumes.
     initAudio();
 
-    _farstViewInitState = 1;
+    titleFlow_->setFarstViewInitState(1);
 }
 
 void MyWebViewController::didBecomeActive() {
-    if (_viewDrawAddFlg) {
-        platform::ui::Rect frame = outlets_._viewContents ? outlets_._viewContents->frame() : platform::ui::Rect();
-        auto screen = std::make_shared<CGView>(frame);
-        int check = _downloadCheckState;
-        screen->setDrawState(check == 2 ? 4 : check == 1 ? 3 : 2);
-        screen->setTag(kTagLoadingScreen);
-        screen->setBackgroundColor({1, 1, 1, 0});
-        screen->setUserInteractionEnabled(false);
-        if (outlets_._viewContents) outlets_._viewContents->addSubview(screen);
-        setViewDraw(screen);
-        if (check != 0) scheduleDispatchAfterDownload();
-    }
-    if (!_tittleShowFlg) _farstViewInitState = 1;
-    if (_farstViewInitState == 1) _farstViewInitState = 2;
-    if (_farstViewInitState == 2) {
-        _farstViewInitState = 0;
-        restartTitleFlow();
-    }
+    downloadFlow_->restoreLoadingScreen();
+    titleFlow_->becameActive();
     avatarHost_.resumeIfShown();
     if (platform::currentSystemMajorVersion() >= 6) {
         services::trackers().call(platform::TrackerKind::AppEvents, "setAppId", {kAppEventsAppId});
@@ -146,14 +147,7 @@ void MyWebViewController::didBecomeActive() {
 }
 
 void MyWebViewController::willResignActive() {
-    if (auto screen = viewDraw()) {
-        screen->removeFromSuperview();
-        setViewDraw(nullptr);
-    }
-    if (auto waiting = semaphore()) {
-        waiting->signal();
-        setSemaphore(nullptr);
-    }
+    downloadFlow_->suspend();
     avatarHost_.pause();
 }
 
@@ -176,42 +170,8 @@ void MyWebViewController::adConversionRelease() {
     _advertiser.reset();
 }
 
-std::shared_ptr<CGView> MyWebViewController::viewDraw() const {
-    std::lock_guard<std::mutex> lock(sharedMutex_);
-    return viewDraw_;
-}
-
-void MyWebViewController::setViewDraw(std::shared_ptr<CGView> view) {
-    std::lock_guard<std::mutex> lock(sharedMutex_);
-    viewDraw_ = std::move(view);
-}
-
-std::shared_ptr<DispatchSemaphore> MyWebViewController::semaphore() const {
-    std::lock_guard<std::mutex> lock(sharedMutex_);
-    return semaphore_;
-}
-
-void MyWebViewController::setSemaphore(std::shared_ptr<DispatchSemaphore> semaphore) {
-    std::lock_guard<std::mutex> lock(sharedMutex_);
-    semaphore_ = std::move(semaphore);
-}
-
 void MyWebViewController::afterDelay(int milliseconds, std::function<void()> task) {
     lifeline_.after(milliseconds, std::move(task));
-}
-
-void MyWebViewController::restartTitleFlow() {
-    ++titleFlowStarts_;
-    loadApp();
-}
-
-void MyWebViewController::scheduleDispatchAfterDownload() {
-    afterDelay(500, [this] {
-        work_.start(services::queues(), platform::Queues::Priority::Background, [this] {
-            ++downloadDispatches_;
-            dispatchAfterDownload();
-        });
-    });
 }
 
 }  // namespace app

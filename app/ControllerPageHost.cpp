@@ -2,20 +2,13 @@
 // entry points (PageHost holds the game screen's page).
 #include "app/MyWebViewController.h"
 #include "app/UserAgent.h"
-#include "install/CGView.h"
 
 namespace app {
 
 PageHost::Hooks MyWebViewController::pageHostHooks() {
     PageHost::Hooks hooks;
     hooks.rootView = [this] { return view(); };
-    hooks.dropLoadingScreen = [this] {
-        if (auto screen = viewDraw()) {
-            _viewDrawAddFlg = false;
-            screen->removeFromSuperview();
-            setViewDraw(nullptr);
-        }
-    };
+    hooks.dropLoadingScreen = [this] { downloadFlow_->closeLoadingScreen(); };
     hooks.evaluateScript = [this](const std::string& script, platform::WebView::ScriptAnswer answer) {
         evaluateScript(script, std::move(answer));
     };

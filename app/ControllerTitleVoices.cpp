@@ -89,8 +89,7 @@ void MyWebViewController::logoVoiceEnd() {
         fadeTitle(*this, 1.0, [this] { titleInit(); });
     };
     auto cautionShown = [this, titleIn] {
-        _titleToucheState = 1;
-        _titleToucheFlg = true;
+        titleFlow_->awaitTouch(1);
         afterDelay(kPauseMs, [this, titleIn] { fadeTitle(*this, 0.0, titleIn); });
     };
     auto logoOut = [this, cautionShown] {
@@ -137,8 +136,7 @@ void MyWebViewController::startTitleMusicAndVoice() {
 
 void MyWebViewController::titleVoiceEnd() {
     releaseListener(_voiceListener);
-    _titleToucheState = 2;
-    _titleToucheFlg = true;
+    titleFlow_->awaitTouch(2);
 }
 
 }  // namespace app

@@ -14,11 +14,14 @@
 //   ControllerOptionView.cpp the volume dialog
 //   ControllerTouches.cpp    touch routing
 //   ControllerDeferred.cpp   entry points that later subsystems fill in
+//   ControllerFlows.cpp      entry points of the title and download parts
 //
 // Everything runs on the main thread unless a member says otherwise. Fields
 // that the download and audio workers touch are atomic or locked. The
-// download workers run as the controller's BackgroundWork: the destructor
-// cancels and joins them before anything else goes.
+// title sequence is the TitleFlow part; the download check, the loading
+// screen and the download workers are the DownloadFlow part, which the
+// destructor destroys (cancelling and joining the workers) before anything
+// else goes.
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -34,12 +37,14 @@
 #include "app/AvatarView.h"
 #include "app/BackgroundWork.h"
 #include "app/DispatchSemaphore.h"
+#include "app/DownloadFlow.h"
 #include "app/Fades.h"
 #include "app/FooterBar.h"
 #include "app/FooterPictures.h"
 #include "app/Lifeline.h"
 #include "app/Outlets.h"
 #include "app/PageHost.h"
+#include "app/TitleFlow.h"
 #include "app/bridge/ActionTable.h"
 #include "app/bridge/Query.h"
 #include "platform/AudioSession.h"
@@ -67,14 +72,12 @@ struct VoiceItem;        // one item of a page's voice queue
 // View tags the controller tests.
 enum ViewTag : int {
     kTagViewContents = 99,
-    kTagImageTitle = 100,
     kTagOptionPanel = 1000,
     kTagOptionOverlay = 1001,
     kTagOptionClose = 1002,
     kTagSliderBgm = 1003,
     kTagSliderSe = 1004,
     kTagSliderVoice = 1005,
-    kTagLoadingScreen = 2000,
 };
 
 // The ad-conversion tracker object, kept while it exists.
@@ -220,16 +223,16 @@ public:
     // still exists then.
     void afterDelay(int milliseconds, std::function<void()> task);
     // Schedules dispatchAfterDownload after 0.5 s on a background queue, as
-    // a task of the controller's background work.
+    // a task of the download part's background work.
     void scheduleDispatchAfterDownload();
     // The download workers; cancelled and joined by the destructor.
-    BackgroundWork& backgroundWork() { return work_; }
+    BackgroundWork& backgroundWork() { return downloadFlow_->backgroundWork(); }
     // loadApp through the shell's own triggers (activation, bridge, alerts),
     // counted so the start-up latch can be checked whatever loadApp does.
     void restartTitleFlow();
-    int titleFlowStarts() const { return titleFlowStarts_; }
+    int titleFlowStarts() const { return titleFlow_->titleFlowStarts(); }
     // How many scheduled dispatchAfterDownload runs have started.
-    int downloadDispatches() const { return downloadDispatches_; }
+    int downloadDispatches() const { return downloadFlow_->downloadDispatches(); }
     // Whether the page now shown may use native actions.
     bool pageIsTrusted() const;
     // The loading screen (may be null), safe from any thread.
@@ -238,11 +241,13 @@ public:
     // The download worker's semaphore, safe from any thread.
     std::shared_ptr<DispatchSemaphore> semaphore() const;
     void setSemaphore(std::shared_ptr<DispatchSemaphore> semaphore);
+    // The title sequence and the download check (the parts' own state).
+    TitleFlow& titleFlow() { return *titleFlow_; }
+    const TitleFlow& titleFlow() const { return *titleFlow_; }
+    DownloadFlow& downloadFlow() { return *downloadFlow_; }
+    const DownloadFlow& downloadFlow() const { return *downloadFlow_; }
 
     // ---- state -----------------------------------------------------------
-    std::atomic<int> _farstViewInitState{0};
-    std::atomic<bool> _titleToucheFlg{false};
-    std::atomic<int> _titleToucheState{0};
     RK::BGMusic* _bgm = nullptr;
     std::string _bgmFileName;
     RK::SEffect* _se = nullptr;
@@ -254,22 +259,10 @@ public:
     std::string _voicePlayData;
     std::array<std::string, 2> _audioFileName;
     std::atomic<int> _optionCastId{0};
-    std::atomic<int> _downloadCheckState{0};
-    std::atomic<bool> _viewDrawAddFlg{false};
-    std::atomic<bool> _tittleShowFlg{false};
-    std::atomic<int> _downloadErrState{0};
-    std::atomic<int> _dlState{0};
-    std::atomic<bool> _dlWaitFlg{false};
-    // What the download run wants the loading screen to show, applied on the
-    // main thread to whichever screen exists (ControllerDownload.cpp).
-    std::atomic<bool> _downloadPageWanted{false};
-    std::atomic<int> _downloadGaugeTarget{0};
-    std::atomic<bool> _downloadRunActive{false};  // set by the starter, cleared by the run itself
     std::atomic<int> _changeBGMVol{100};
 
 private:
     void loadView();  // ControllerInterface.cpp
-    void titleAfterVersionCheck();  // ControllerTitle.cpp
     void answerAlert(int tag);  // ControllerAlerts.cpp
     PageHost::Hooks pageHostHooks();  // ControllerPageHost.cpp
     bool dispatchBridge(const platform::UrlRequest& request, int kind);
@@ -283,13 +276,7 @@ private:
     Outlets outlets_;
     std::shared_ptr<platform::ui::View> view_;
     Lifeline lifeline_;
-    mutable std::mutex sharedMutex_;
-    std::shared_ptr<CGView> viewDraw_;
-    std::shared_ptr<DispatchSemaphore> semaphore_;
     platform::AudioSessionDelegate audioSessionDelegate_;
-    std::atomic<int> titleFlowStarts_{0};
-    std::atomic<int> downloadDispatches_{0};
-    BackgroundWork work_;
     std::unique_ptr<AdConversionTracker> _advertiser;
     // The page-side parts; after outlets_ and config_, which they hold.
     Alerts alerts_;
@@ -297,6 +284,11 @@ private:
     FooterBar footer_;
     Fades fades_;
     PageHost pageHost_;
+    // Built by the constructor, which wires their hooks; the destructor
+    // destroys the download part first (its workers stop), then the title
+    // part, which uses the download part only while it runs.
+    std::unique_ptr<DownloadFlow> downloadFlow_;
+    std::unique_ptr<TitleFlow> titleFlow_;
 };
 
 }  // namespace app

@@ -36,8 +36,8 @@ void CGView::update() {
     }
     frameCnt_ = frameCnt_ >= kFrameCntWrap ? 0 : frameCnt_ + 1;
 
-    const int loaded = drawInitState_.load();
-    if (loaded == 4) {
+    const DrawState loaded = drawInitState_.load();
+    if (loaded == DrawState::DownloadPage) {
         creepPercentage();
         if (pictures_.names.size() >= 2) advanceSlideShow();
     }
@@ -45,7 +45,9 @@ void CGView::update() {
     // the mark's frame once the counter reaches the frame's hold count. The
     // tick that loads the mark does not count, so the first frame is held
     // as long as on every later pass.
-    const bool markShown = loaded == 3 || (loaded == 4 && downloadParNowNum_.load() < downloadParMax_.load());
+    const bool markShown =
+        loaded == DrawState::NowLoading ||
+        (loaded == DrawState::DownloadPage && downloadParNowNum_.load() < downloadParMax_.load());
     if (markShown && !switching) ++loadingCnt_;
     setNeedsDisplay();
 }
@@ -114,21 +116,22 @@ void CGView::moveSlide() {
 }
 
 void CGView::drawInit() {
-    const int state = drawState_.load();
+    const DrawState state = drawState_.load();
     if (state == drawInitState_.load()) return;
     loadingIndex_ = 0;
     loadingCnt_ = 0;
     drawInitState_.store(state);
-    if (state == 4) {
+    if (state == DrawState::DownloadPage) {
         setBackgroundColor(platform::ui::Color::black());
         loadDownloadPage();
         loadMarkFrames("app_download");
         imageButton_ = platform::ui::imageNamed("game_start_button.png");
-    } else if (state == 3) {
+    } else if (state == DrawState::NowLoading) {
         setBackgroundColor(platform::ui::Color::black());
         loadMarkFrames("now_loading");
     } else {
-        setBackgroundColor(state == 2 ? platform::ui::Color{0, 0, 0, 0} : platform::ui::Color::black());
+        const bool clear = state == DrawState::Clear;
+        setBackgroundColor(clear ? platform::ui::Color{0, 0, 0, 0} : platform::ui::Color::black());
     }
 }
 
@@ -157,17 +160,17 @@ void CGView::releaseMarkFrames() {
 
 void CGView::drawRelease() {
     // What was loaded decides what goes, not what is requested next.
-    const int loaded = drawInitState_.load();
-    if (loaded == 1) return;
-    if (loaded == 4) {
+    const DrawState loaded = drawInitState_.load();
+    if (loaded == DrawState::Blank) return;
+    if (loaded == DrawState::DownloadPage) {
         releaseMarkFrames();
         imageButton_.reset();
         imageBack_.reset();
         imageFront_.reset();
-    } else if (loaded == 3) {
+    } else if (loaded == DrawState::NowLoading) {
         releaseMarkFrames();
     }
-    drawInitState_.store(1);
+    drawInitState_.store(DrawState::Blank);
 }
 
 void CGView::resume() {

@@ -26,13 +26,17 @@
 
 class CGView : public platform::ui::View {
 public:
+    // The four states above; the numbers are the ones the screen has always
+    // stored and logged.
+    enum class DrawState : int { Blank = 1, Clear = 2, NowLoading = 3, DownloadPage = 4 };
+
     // initWithFrame: — starts in state 1 with nothing loaded and chooses the
     // picture set from "DOWNLOAD_FIRST" and the fetched picture file.
     explicit CGView(platform::ui::Rect frame);
 
     // Takes effect at the next update.
-    void setDrawState(int state) { drawState_.store(state); }
-    int drawState() const { return drawState_.load(); }
+    void setDrawState(DrawState state) { drawState_.store(state); }
+    DrawState drawState() const { return drawState_.load(); }
     void setDownloadParNum(int value) { downloadParNum_.store(value); }
     int downloadParNum() const { return downloadParNum_.load(); }
     void setDownloadParNowNum(int value) { downloadParNowNum_.store(value); }
@@ -68,7 +72,7 @@ public:
 
     // What the screen holds now (main thread), for the controller's tests
     // and the screenshot tools.
-    int drawInitState() const { return drawInitState_.load(); }
+    DrawState drawInitState() const { return drawInitState_.load(); }
     int frameCnt() const { return frameCnt_; }
     int loadingIndex() const { return loadingIndex_; }
     int loadingCnt() const { return loadingCnt_; }
@@ -94,8 +98,8 @@ private:
     void drawLoadingScreen(platform::ui::Canvas& canvas, platform::ui::Size view);
     void drawDownloadPage(platform::ui::Canvas& canvas, platform::ui::Size view);
 
-    std::atomic<int> drawState_{1};
-    std::atomic<int> drawInitState_{1};
+    std::atomic<DrawState> drawState_{DrawState::Blank};
+    std::atomic<DrawState> drawInitState_{DrawState::Blank};
     std::atomic<int> downloadParNum_{0};
     std::atomic<int> downloadParNowNum_{0};
     std::atomic<int> downloadParMax_{100};

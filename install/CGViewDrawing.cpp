@@ -45,14 +45,14 @@ void CGView::stepLoadingMark() {
 }
 
 void CGView::drawRect(Canvas& canvas) {
-    const int state = drawState_.load();
+    const DrawState state = drawState_.load();
     // Until the next tick has loaded the requested state's images there is
     // nothing consistent to draw.
     if (state != drawInitState_.load()) return;
     canvas.setFillColor(Color::black());
     const Size view = frame().size;
-    if (state == 3) drawLoadingScreen(canvas, view);
-    if (state == 4) drawDownloadPage(canvas, view);
+    if (state == DrawState::NowLoading) drawLoadingScreen(canvas, view);
+    if (state == DrawState::DownloadPage) drawDownloadPage(canvas, view);
 }
 
 void CGView::drawLoadingScreen(Canvas& canvas, Size view) {

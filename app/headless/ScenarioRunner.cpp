@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <optional>
 
 #include "app/MyWebAppDelegate.h"
 #include "app/bridge/Url.h"
@@ -210,9 +211,11 @@ struct ScenarioRunner::Impl {
     void pollLoadingScreen() {
         if (!delegate) return;
         auto screen = delegate->viewController->viewDraw();
-        const int state = screen ? screen->drawState() : 0;
-        if (state != 3 && state != 4) return;
-        std::string line = "screen " + std::to_string(state) + " " + std::to_string(screen->downloadParNum());
+        if (!screen) return;
+        const CGView::DrawState state = screen->drawState();
+        if (state != CGView::DrawState::NowLoading && state != CGView::DrawState::DownloadPage) return;
+        std::string line =
+            "screen " + std::to_string(static_cast<int>(state)) + " " + std::to_string(screen->downloadParNum());
         if (line == lastScreen) return;
         lastScreen = line;
         journal.emit(line, false);
@@ -222,16 +225,20 @@ struct ScenarioRunner::Impl {
         auto& c = *delegate->viewController;
         auto screen = c.viewDraw();
         // A state counts once a tick has loaded its images, so it is drawn.
-        const int state = screen && screen->drawState() == screen->drawInitState() ? screen->drawState() : 0;
+        const bool drawn = screen && screen->drawState() == screen->drawInitState();
+        const std::optional<CGView::DrawState> state = drawn ? std::optional(screen->drawState()) : std::nullopt;
         const bool titleShown = c.outlets()._imageTitle && !c.outlets()._imageTitle->isHidden();
-        if (condition == "caution") return c._titleToucheState == 1 && c._titleToucheFlg;
-        if (condition == "title") return titleShown && c._titleToucheState == 2 && c._titleToucheFlg;
-        if (condition == "loading") return !titleShown && state == 3;
-        if (condition == "download-page") return state == 4;
+        if (condition == "caution") return c.titleFlow().titleToucheState() == 1 && c.titleFlow().titleToucheFlg();
+        if (condition == "title") {
+            return titleShown && c.titleFlow().titleToucheState() == 2 && c.titleFlow().titleToucheFlg();
+        }
+        if (condition == "loading") return !titleShown && state == CGView::DrawState::NowLoading;
+        if (condition == "download-page") return state == CGView::DrawState::DownloadPage;
         if (condition == "start-button") {
             // The button is drawn once the creeping percentage has arrived.
-            return state == 4 && screen->downloadParNum() == 100 &&
-                   screen->downloadParNowNum() >= screen->downloadParMax() && c._dlWaitFlg && !c._downloadRunActive;
+            return state == CGView::DrawState::DownloadPage && screen->downloadParNum() == 100 &&
+                   screen->downloadParNowNum() >= screen->downloadParMax() && c.downloadFlow().dlWaitFlg() &&
+                   !c.downloadFlow().downloadRunActive();
         }
         if (condition == "alert") return !backend->headlessWindowing().visibleAlerts().empty();
         if (condition == "page") {

@@ -38,13 +38,13 @@ TEST_F(AudioListeners, EndsFromSeveralThreadsRunTheMethodOnceOnTheMainThread) {
     std::vector<std::thread> workers;
     for (int i = 0; i < 4; ++i) workers.emplace_back([&] { player.getListener()->onFinished(&player); });
     for (auto& w : workers) w.join();
-    EXPECT_EQ(controller->_titleToucheState.load(), 0) << "only posted, not run on the reporting thread";
+    EXPECT_EQ(controller->titleFlow().titleToucheState(), 0) << "only posted, not run on the reporting thread";
     run(10);
-    EXPECT_EQ(controller->_titleToucheState.load(), 2);
-    controller->_titleToucheState = 0;
+    EXPECT_EQ(controller->titleFlow().titleToucheState(), 2);
+    controller->titleFlow().setTitleToucheState(0);
     listener->onFinished(&player);
     run(10);
-    EXPECT_EQ(controller->_titleToucheState.load(), 0) << "a listener fires once";
+    EXPECT_EQ(controller->titleFlow().titleToucheState(), 0) << "a listener fires once";
 }
 
 TEST_F(AudioListeners, AnEndWhoseListenerWasReleasedIsDropped) {
@@ -55,7 +55,7 @@ TEST_F(AudioListeners, AnEndWhoseListenerWasReleasedIsDropped) {
     releaseListener(listener);
     EXPECT_EQ(player.getListener(), nullptr);
     run(10);
-    EXPECT_EQ(controller->_titleToucheState.load(), 0);
+    EXPECT_EQ(controller->titleFlow().titleToucheState(), 0);
 }
 
 TEST_F(AudioListeners, FreedListenerDetachesOnlyItself) {

@@ -276,8 +276,8 @@ TEST_F(ControllerAudio, SlidersSetVolumesAndFlushTheSettings) {
 
 TEST_F(ControllerAudio, LogoVoiceEndLeadsThroughCautionToTitleInit) {
     for (bool voicePresent : {true, false}) {
-        c->_tittleShowFlg = false;
-        c->_titleToucheState = 0;
+        c->titleFlow().setTittleShowFlg(false);
+        c->titleFlow().setTitleToucheState(0);
         c->_audioFileName[0] = voicePresent ? clip("tarvel", 0.5, kVoiceAHz) : "absent_logo.ogg";
         const double started = audio->now();
         c->startLogoVoice();
@@ -285,10 +285,10 @@ TEST_F(ControllerAudio, LogoVoiceEndLeadsThroughCautionToTitleInit) {
         step(8.0, [&](double t) {
             if (end < 0 && !c->_voice->isPlaying()) end = t;
             if (voicePresent && end < 0) {
-                EXPECT_EQ(c->_titleToucheState.load(), 0);
+                EXPECT_EQ(c->titleFlow().titleToucheState(), 0);
             }
-            if (caution < 0 && c->_titleToucheState == 1) caution = t;
-            if (title < 0 && c->_tittleShowFlg) title = t;
+            if (caution < 0 && c->titleFlow().titleToucheState() == 1) caution = t;
+            if (title < 0 && c->titleFlow().tittleShowFlg()) title = t;
         });
         const double t0 = end;
         ASSERT_GE(caution, 0) << voicePresent;
@@ -304,8 +304,8 @@ TEST_F(ControllerAudio, TitleVoiceEndLetsTheTitleAcceptATap) {
     const std::string music = "bgm_01.ogg";
     ASSERT_TRUE(audiotest::writeOggClip(backend->directories().documents() + "/" + music, {1, 22050, 22050, kMusicHz}));
     for (bool voicePresent : {true, false}) {
-        c->_titleToucheState = 0;
-        c->_titleToucheFlg = false;
+        c->titleFlow().setTitleToucheState(0);
+        c->titleFlow().setTitleToucheFlg(false);
         c->_audioFileName[1] = voicePresent ? clip("title", 0.4, kVoiceBHz) : "absent_title.ogg";
         c->startTitleMusicAndVoice();
         ASSERT_NE(c->_bgm, nullptr);
@@ -313,10 +313,10 @@ TEST_F(ControllerAudio, TitleVoiceEndLetsTheTitleAcceptATap) {
         if (voicePresent) {
             EXPECT_FLOAT_EQ(gainOf(c->_voice), 1.0f);
             step(0.2);
-            EXPECT_EQ(c->_titleToucheState.load(), 0);
+            EXPECT_EQ(c->titleFlow().titleToucheState(), 0);
         }
-        ASSERT_TRUE(stepUntil([&] { return c->_titleToucheState == 2; }, 1.0)) << voicePresent;
-        EXPECT_TRUE(c->_titleToucheFlg.load());
+        ASSERT_TRUE(stepUntil([&] { return c->titleFlow().titleToucheState() == 2; }, 1.0)) << voicePresent;
+        EXPECT_TRUE(c->titleFlow().titleToucheFlg());
         EXPECT_EQ(c->_voiceListener, nullptr);
         step(1.5);  // the music loops on
         EXPECT_TRUE(c->_bgm->isPlaying());

@@ -133,13 +133,13 @@ TEST_F(BridgeTest, VoiceDataMarker) {
     };
     for (const auto& c : cases) {
         prefs().setFloat(kKeyVoiceDlKey, float(c.before));
-        controller->_dlState = 0;
+        controller->downloadFlow().setDlState(0);
         controller->fades().setFadeStart(false);
         int starts = controller->titleFlowStarts();
         std::string url = appBase() + "/mypage.php?" + c.query;
         EXPECT_EQ(navigate(url), c.loads) << c.query;
         EXPECT_EQ(prefs().integerForKey(kKeyVoiceDlKey), c.after) << c.query;
-        EXPECT_EQ(controller->_dlState == 1, !c.loads) << c.query;
+        EXPECT_EQ(controller->downloadFlow().dlState() == 1, !c.loads) << c.query;
         EXPECT_EQ(controller->fades().fadeStart(), !c.loads) << c.query;
         EXPECT_EQ(controller->titleFlowStarts(), starts + (c.loads ? 0 : 1)) << c.query;
     }
@@ -287,7 +287,7 @@ TEST_F(BridgeTest, OffHostPagesGetNoNativeActions) {
     EXPECT_EQ(prefs().integerForKey(kKeyVoiceDlKey), 1);
     EXPECT_FALSE(prefs().boolForKey(kKeyDlResetFlg));
     EXPECT_TRUE(opened().empty());
-    EXPECT_EQ(controller->_dlState, 0);
+    EXPECT_EQ(controller->downloadFlow().dlState(), 0);
     // Hand-overs are not native actions.
     EXPECT_FALSE(navigate("mailto:a@b.jp"));
     EXPECT_EQ(opened(), std::vector<std::string>{"mailto:a@b.jp"});

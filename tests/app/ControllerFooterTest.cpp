@@ -308,19 +308,19 @@ TEST_F(TouchRoutingTest, TitleTapsJumpToTheTitleThenStartTheDownload) {
     controller->setViewDraw(screen);
     controller->outlets()._imageTitle->setImage(platform::ui::imageNamed("caution.png"));
     controller->outlets()._imageTitle->setAlpha(0.4);
-    controller->_titleToucheState = 1;
-    controller->_titleToucheFlg = true;
+    controller->titleFlow().setTitleToucheState(1);
+    controller->titleFlow().setTitleToucheFlg(true);
 
     tapAt({160, 300});
     EXPECT_TRUE(shows(controller->outlets()._imageTitle->image(), "title_back.jpg"));
     EXPECT_DOUBLE_EQ(controller->outlets()._imageTitle->alpha(), 1.0);
-    EXPECT_EQ(controller->_titleToucheState, 2);
-    EXPECT_TRUE(controller->_titleToucheFlg);
+    EXPECT_EQ(controller->titleFlow().titleToucheState(), 2);
+    EXPECT_TRUE(controller->titleFlow().titleToucheFlg());
 
     tapAt({160, 300});
     EXPECT_TRUE(controller->outlets()._imageTitle->isHidden());
-    EXPECT_FALSE(controller->_titleToucheFlg);
-    EXPECT_EQ(screen->drawState(), 3);
+    EXPECT_FALSE(controller->titleFlow().titleToucheFlg());
+    EXPECT_EQ(screen->drawState(), CGView::DrawState::NowLoading);
     run(490);
     backend->queues().drain();
     EXPECT_EQ(controller->downloadDispatches(), 0);
@@ -330,8 +330,8 @@ TEST_F(TouchRoutingTest, TitleTapsJumpToTheTitleThenStartTheDownload) {
 }
 
 TEST_F(TouchRoutingTest, TitleTapIsIgnoredUntilArmed) {
-    controller->_titleToucheState = 2;
-    controller->_titleToucheFlg = false;
+    controller->titleFlow().setTitleToucheState(2);
+    controller->titleFlow().setTitleToucheFlg(false);
     tapAt({160, 300});
     EXPECT_FALSE(controller->outlets()._imageTitle->isHidden());
 }
@@ -352,9 +352,9 @@ TEST_F(TouchRoutingTest, StartAreaEndsTheWaitEdgesIncluded) {
                  {{100, 400, 120, 40}, {221, 420}, false}};
     for (const auto& c : cases) {
         screen->setTouchNextArea(c.area);
-        controller->_dlWaitFlg = true;
+        controller->downloadFlow().setDlWaitFlg(true);
         tapAt(c.tap);
-        EXPECT_EQ(!controller->_dlWaitFlg, c.endsWait) << c.tap.x << "," << c.tap.y;
+        EXPECT_EQ(!controller->downloadFlow().dlWaitFlg(), c.endsWait) << c.tap.x << "," << c.tap.y;
     }
     // Touch-began reaches the loading screen: it asks for its next picture.
     EXPECT_EQ(screen->moveFlg(), 1);

@@ -44,7 +44,7 @@ TEST_F(LaunchTest, FirstLaunchThenSecondLaunch) {
     EXPECT_TRUE(prefs().boolForKey(kKeyFirstStarted));
     EXPECT_EQ(trackerCalls(*backend, "logEvent", kFirstLaunchEvent), 1);
     EXPECT_EQ(controller->titleFlowStarts(), 1);
-    EXPECT_EQ(controller->_farstViewInitState, 0);
+    EXPECT_EQ(controller->titleFlow().farstViewInitState(), 0);
 
     // The settings file on disk carries both across a restart.
     restart();
@@ -82,7 +82,7 @@ TEST_F(LaunchTest, LoadAppRunsOnEveryReturnUntilTheTitleFlowWasEntered) {
     delegate->applicationDidBecomeActive();
     EXPECT_EQ(controller->titleFlowStarts(), 2);
 
-    controller->_tittleShowFlg = true;
+    controller->titleFlow().setTittleShowFlg(true);
     delegate->applicationWillResignActive();
     delegate->applicationDidBecomeActive();
     EXPECT_EQ(controller->titleFlowStarts(), 2);
@@ -91,21 +91,24 @@ TEST_F(LaunchTest, LoadAppRunsOnEveryReturnUntilTheTitleFlowWasEntered) {
 
 TEST_F(LaunchTest, LoadingScreenIsRebuiltWithTheStateOfTheCheck) {
     struct {
-        int checkState;
-        int drawState;
+        int checkState;  // as stored; 7 is no state at all
+        CGView::DrawState drawState;
         bool dispatches;
-    } cases[] = {{2, 4, true}, {1, 3, true}, {0, 2, false}, {7, 2, true}};
+    } cases[] = {{2, CGView::DrawState::DownloadPage, true},
+                 {1, CGView::DrawState::NowLoading, true},
+                 {0, CGView::DrawState::Clear, false},
+                 {7, CGView::DrawState::Clear, true}};
     launch();
-    controller->_tittleShowFlg = true;
+    controller->titleFlow().setTittleShowFlg(true);
     for (const auto& c : cases) {
         int dispatches = controller->downloadDispatches();
         auto first = std::make_shared<CGView>(controller->outlets()._viewContents->frame());
         controller->outlets()._viewContents->addSubview(first);
         controller->setViewDraw(first);
-        controller->_viewDrawAddFlg = true;
+        controller->downloadFlow().setViewDrawAddFlg(true);
         auto semaphore = std::make_shared<DispatchSemaphore>();
         controller->setSemaphore(semaphore);
-        controller->_downloadCheckState = c.checkState;
+        controller->downloadFlow().setDownloadCheckState(static_cast<DownloadCheckState>(c.checkState));
 
         delegate->applicationWillResignActive();
         EXPECT_EQ(first->superview(), nullptr);

@@ -23,7 +23,7 @@ std::string readFile(const std::string& path) {
 }
 
 TEST_F(ControllerLifetime, DestroyedMidArchiveAbortsTheTransferAndLeavesNothingBehind) {
-    c->_dlState = 1;  // a page asked for the download: the run starts right after the check
+    c->downloadFlow().setDlState(1);  // a page asked for the download: the run starts right after the check
     c->titleInit();
     ASSERT_TRUE(runUntil([&] { return host.archiveSent >= 4 * SlowDownloadHost::kChunk; })) << logs.text();
 
@@ -44,11 +44,11 @@ TEST_F(ControllerLifetime, DestroyedMidArchiveAbortsTheTransferAndLeavesNothingB
 // waiting loop would wait for the tap for ever.
 TEST_F(ControllerLifetime, DestroyedWhileWaitingForTheStartButtonEndsTheWaitingLoop) {
     host.listBody = "";
-    c->_dlState = 1;
+    c->downloadFlow().setDlState(1);
     c->titleInit();
     ASSERT_TRUE(runUntil([&] {
         auto s = c->viewDraw();
-        return s && s->drawState() == 4 && s->downloadParNum() == 100;
+        return s && s->drawState() == CGView::DrawState::DownloadPage && s->downloadParNum() == 100;
     })) << logs.text();
     ASSERT_EQ(c->backgroundWork().runningCount(), 1);  // the waiting loop
 
@@ -61,7 +61,7 @@ TEST_F(ControllerLifetime, DestroyedWhileWaitingForTheStartButtonEndsTheWaitingL
 // The check waits for the next turn of the main loop; a controller gone by
 // then makes no request and leaves the status bar quiet.
 TEST_F(ControllerLifetime, DestroyedBeforeThePendingVersionCheckRunsMakesNoRequest) {
-    c->_dlState = 1;
+    c->downloadFlow().setDlState(1);
     c->titleInit();
     EXPECT_TRUE(backend->headlessSystem().networkActivityIndicatorVisible());
     destroyController();

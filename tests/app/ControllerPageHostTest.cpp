@@ -60,14 +60,14 @@ TEST_F(PageHostTest, GameScreenShowsThePageAreaAndLoadsHome) {
     auto screen = std::make_shared<CGView>(controller->outlets()._viewContents->frame());
     controller->outlets()._viewContents->addSubview(screen);
     controller->setViewDraw(screen);
-    controller->_viewDrawAddFlg = true;
+    controller->downloadFlow().setViewDrawAddFlg(true);
     controller->footer().setFooterEnable(true);
     controller->footer().setFooterEventFlg(2, true);
 
     controller->webviewInit("");
     EXPECT_EQ(screen->superview(), nullptr);
     EXPECT_EQ(controller->viewDraw(), nullptr);
-    EXPECT_FALSE(controller->_viewDrawAddFlg);
+    EXPECT_FALSE(controller->downloadFlow().viewDrawAddFlg());
     EXPECT_TRUE(controller->outlets()._imageTitle->isHidden());
     EXPECT_TRUE(controller->outlets()._btnTitleHikitsugi->isHidden());
     EXPECT_FALSE(controller->outlets()._webView->isHidden());
@@ -146,7 +146,7 @@ TEST_F(PageHostTest, StartUpAlertsRestartTheFlow) {
     for (const auto& c : cases) {
         system().clear();
         int starts = controller->titleFlowStarts();
-        controller->_farstViewInitState = 1;
+        controller->titleFlow().setFarstViewInitState(1);
         controller->fades().setFadeStart(true);
         controller->outlets()._imageTitle->setImage(nullptr);
         controller->showAlert(c.tag);
@@ -155,7 +155,7 @@ TEST_F(PageHostTest, StartUpAlertsRestartTheFlow) {
         EXPECT_EQ(alerts[0]->title(), c.title);
         EXPECT_EQ(alerts[0]->buttons(), std::vector<std::string>{c.button});
         ASSERT_TRUE(windowing().tapFrontAlert(0));
-        EXPECT_EQ(controller->_farstViewInitState, 0);
+        EXPECT_EQ(controller->titleFlow().farstViewInitState(), 0);
         // Cleared first, so loadApp put the maker logo up again (and marked it shown).
         EXPECT_NE(controller->outlets()._imageTitle->image(), nullptr);
         EXPECT_TRUE(controller->fades().fadeStart());

@@ -17,12 +17,13 @@ pelora_test(pelora_app_shell_thread_tests
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/CheckingBoxThreadTest.cpp
   DEPS pelora_app pelora_platform_headless
   LABELS tsan)
-# The controller's background work against a slow loopback download host,
-# destroyed mid-run.
+# The controller's background work, and its download part on its own,
+# against a slow loopback download host, destroyed mid-run.
 pelora_test(pelora_app_lifetime_tests
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/BackgroundWorkTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ControllerLifetimeTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/DownloadFlowTest.cpp
   DEPS pelora_app pelora_platform_headless pelora_test_support
   LABELS tsan)
 # The checking box during the version check, looked at from the server's

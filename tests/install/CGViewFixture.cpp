@@ -58,7 +58,7 @@ void CGViewTest::setFirstInstall(bool first) {
     backend_->preferences().setBool(install::kKeyDownloadFirst, first);
 }
 
-std::shared_ptr<CGView> CGViewTest::screenIn(int state) {
+std::shared_ptr<CGView> CGViewTest::screenIn(DrawState state) {
     auto view = std::make_shared<CGView>(platform::ui::Rect{0, 0, kViewW, kViewH});
     view->setBackgroundColor({1, 1, 1, 0});
     view->setDrawState(state);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,7 +14,12 @@
 #include "platform/headless/TemporaryHome.h"
 #include "platform/ui/Image.h"
 
+// Failure messages name the state by its number.
+inline std::ostream& operator<<(std::ostream& out, CGView::DrawState state) { return out << static_cast<int>(state); }
+
 namespace cgviewtest {
+
+using DrawState = CGView::DrawState;
 
 // Picture colours as 0xRRGGBB.
 inline constexpr std::uint32_t kLoadingColour[4] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00};
@@ -46,7 +52,7 @@ protected:
     void setFirstInstall(bool first);
 
     // A screen of kViewW x kViewH, ticked once so its state's images are in.
-    std::shared_ptr<CGView> screenIn(int state);
+    std::shared_ptr<CGView> screenIn(DrawState state);
     static void tick(CGView& view, int times = 1);
     static platform::ui::ImagePtr render(CGView& view);
 

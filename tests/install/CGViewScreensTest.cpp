@@ -59,7 +59,7 @@ TEST_F(CGViewScreens, EveryScreenOfAFirstInstallation) {
     ASSERT_EQ(w, 320);
     ASSERT_EQ(h, 568);
 
-    screen->setDrawState(3);
+    screen->setDrawState(DrawState::NowLoading);
     screen->update();
     auto loading = shoot("cgview-state3-loading");
     ASSERT_TRUE(loading);
@@ -67,7 +67,7 @@ TEST_F(CGViewScreens, EveryScreenOfAFirstInstallation) {
     EXPECT_GT(countColour(*loading, centred, 0xFFFFFF, 40), 50) << "the white caption of the mark";
     EXPECT_EQ(countColour(*loading, {0, 0, w, centred.y()}, 0x000000), int(w * centred.y()));
 
-    screen->setDrawState(4);
+    screen->setDrawState(DrawState::DownloadPage);
     screen->setDownloadParNum(42);
     for (int i = 0; i < 60; ++i) screen->update();
     ASSERT_EQ(screen->downloadParNowNum(), 42);
@@ -95,7 +95,7 @@ TEST_F(CGViewScreens, EveryScreenOfAFirstInstallation) {
     EXPECT_EQ(rgbAt(*start, kButton.x() + 10, kButton.center().y), kButtonPink);
     EXPECT_EQ(rgbAt(*start, kPicture.x() + 5, kPicture.maxY() - 5), kInstall02);
 
-    screen->setDrawState(2);
+    screen->setDrawState(DrawState::Clear);
     screen->update();
     auto clear = shoot("cgview-state2-clear");
     ASSERT_TRUE(clear);

@@ -48,8 +48,8 @@ TEST_F(CGViewTest, PictureSetFollowsFirstInstallAndThePictureFile) {
         CGView view({0, 0, kViewW, kViewH});
         EXPECT_EQ(view.loadImages(), c.names) << c.first << c.file;
         EXPECT_EQ(view.loadImagesType(), c.types) << c.first << c.file;
-        EXPECT_EQ(view.drawState(), 1);
-        EXPECT_EQ(view.drawInitState(), 1);
+        EXPECT_EQ(view.drawState(), DrawState::Blank);
+        EXPECT_EQ(view.drawInitState(), DrawState::Blank);
         EXPECT_EQ(view.getTouchNextArea(), Rect(-1, -1, -1, -1));
         EXPECT_EQ(view.downloadParMax(), 100);
     }
@@ -58,16 +58,16 @@ TEST_F(CGViewTest, PictureSetFollowsFirstInstallAndThePictureFile) {
 TEST_F(CGViewTest, EachStateHasItsBackgroundAndContent) {
     writeBundle();
     struct {
-        int state;
+        DrawState state;
         int alpha;            // of a corner pixel
         std::uint32_t centre;  // the colour in the middle of the screen
         bool framesLoaded;
         bool buttonLoaded;
     } cases[] = {
-        {1, 0, kBlack, false, false},  // the creator's clear white shows through
-        {2, 0, kBlack, false, false},
-        {3, 255, kLoadingColour[0], true, false},
-        {4, 255, kUpdateColour, true, true},
+        {DrawState::Blank, 0, kBlack, false, false},  // the creator's clear white shows through
+        {DrawState::Clear, 0, kBlack, false, false},
+        {DrawState::NowLoading, 255, kLoadingColour[0], true, false},
+        {DrawState::DownloadPage, 255, kUpdateColour, true, true},
     };
     for (const auto& c : cases) {
         auto view = screenIn(c.state);
@@ -77,7 +77,7 @@ TEST_F(CGViewTest, EachStateHasItsBackgroundAndContent) {
         if (c.alpha) {
             EXPECT_EQ(rgbAt(*image, 2, 2), kBlack) << "state " << c.state;
         }
-        const Rect probe = c.state == 3 ? kCentredMark : kPicture;
+        const Rect probe = c.state == DrawState::NowLoading ? kCentredMark : kPicture;
         if (c.alpha) {
             EXPECT_EQ(rgbAt(*image, probe.center().x, probe.center().y), c.centre) << "state " << c.state;
         }
@@ -88,8 +88,8 @@ TEST_F(CGViewTest, EachStateHasItsBackgroundAndContent) {
 
 TEST_F(CGViewTest, NothingIsDrawnUntilATickLoadsTheRequestedState) {
     writeBundle();
-    auto view = screenIn(3);
-    view->setDrawState(4);
+    auto view = screenIn(DrawState::NowLoading);
+    view->setDrawState(DrawState::DownloadPage);
     auto before = render(*view);
     // The state-3 background stays, but neither page is drawn.
     EXPECT_EQ(countColour(*before, kCentredMark, kLoadingColour[0]), 0);
@@ -101,10 +101,10 @@ TEST_F(CGViewTest, NothingIsDrawnUntilATickLoadsTheRequestedState) {
 
 TEST_F(CGViewTest, LoadingMarkHoldsEachFrameForItsCount) {
     writeBundle();
-    for (int state : {3, 4}) {
+    for (DrawState state : {DrawState::NowLoading, DrawState::DownloadPage}) {
         auto view = screenIn(state);
-        const Rect mark = state == 3 ? kCentredMark : kDownloadMark;
-        const std::uint32_t* colours = state == 3 ? kLoadingColour : kDownloadColour;
+        const Rect mark = state == DrawState::NowLoading ? kCentredMark : kDownloadMark;
+        const std::uint32_t* colours = state == DrawState::NowLoading ? kLoadingColour : kDownloadColour;
         std::vector<int> shown;
         for (int t = 0; t < 14; ++t) {
             auto image = render(*view);
@@ -138,7 +138,7 @@ TEST_F(CGViewTest, ShownPercentageCreepsOnePointATickTowardTheTarget) {
         {10, 100, 40, 5, 40},     // never goes back down
     };
     for (const auto& c : cases) {
-        auto view = screenIn(4);
+        auto view = screenIn(DrawState::DownloadPage);
         view->setDownloadParMax(c.max);
         view->setDownloadParNowNum(c.start);
         view->setDownloadParNum(c.target);
@@ -146,7 +146,7 @@ TEST_F(CGViewTest, ShownPercentageCreepsOnePointATickTowardTheTarget) {
         EXPECT_EQ(view->downloadParNowNum(), c.expected) << c.target << "/" << c.max << " after " << c.ticks;
     }
     // Only the download page moves it.
-    auto loading = screenIn(3);
+    auto loading = screenIn(DrawState::NowLoading);
     loading->setDownloadParNum(100);
     tick(*loading, 10);
     EXPECT_EQ(loading->downloadParNowNum(), 0);
@@ -154,7 +154,7 @@ TEST_F(CGViewTest, ShownPercentageCreepsOnePointATickTowardTheTarget) {
 
 TEST_F(CGViewTest, PercentageTextSitsRightOfTheMarkInItsColour) {
     writeBundle();
-    auto view = screenIn(4);
+    auto view = screenIn(DrawState::DownloadPage);
     auto rightmostText = [&](int value) {
         view->setDownloadParNowNum(value);
         auto image = render(*view);
@@ -177,7 +177,7 @@ TEST_F(CGViewTest, PercentageTextSitsRightOfTheMarkInItsColour) {
 
 TEST_F(CGViewTest, FullGaugeDrawsTheButtonWhereTheStartAreaSays) {
     writeBundle();
-    auto view = screenIn(4);
+    auto view = screenIn(DrawState::DownloadPage);
     view->setDownloadParNum(100);
     tick(*view, 99);
     render(*view);
@@ -199,7 +199,7 @@ TEST_F(CGViewTest, FirstInstallSlideShowSlidesToEachPictureInTurn) {
     setFirstInstall(true);
     auto view = std::make_shared<CGView>(Rect{0, 0, kViewW, kViewH});
     view->animeNext();  // the tap on the title reaches the screen too
-    view->setDrawState(4);
+    view->setDrawState(DrawState::DownloadPage);
     view->update();
     auto centre = [&] {
         auto image = render(*view);
@@ -232,7 +232,7 @@ TEST_F(CGViewTest, FirstInstallSlideShowSlidesToEachPictureInTurn) {
 TEST_F(CGViewTest, PreviousPictureSlidesInFromTheLeft) {
     writeBundle();
     setFirstInstall(true);
-    auto view = screenIn(4);
+    auto view = screenIn(DrawState::DownloadPage);
     view->animePrev();
     view->update();
     EXPECT_EQ(view->loadImageIndex(), 7);
@@ -250,9 +250,9 @@ TEST_F(CGViewTest, PreviousPictureSlidesInFromTheLeft) {
 TEST_F(CGViewTest, LaterRunShowsTheFetchedPictureAloneAndTouchesDoNotMoveIt) {
     writeBundle();
     setFirstInstall(false);
-    auto view = screenIn(1);  // made before the run fetched the picture
+    auto view = screenIn(DrawState::Blank);  // made before the run fetched the picture
     ASSERT_TRUE(writePicture(pictureFile(), kPictureW, kPictureH, kFileColour));
-    view->setDrawState(4);
+    view->setDrawState(DrawState::DownloadPage);
     view->update();
     EXPECT_EQ(view->loadImages(), std::vector<std::string>{pictureFile()});
     for (int i = 0; i < 3; ++i) {
@@ -265,28 +265,28 @@ TEST_F(CGViewTest, LaterRunShowsTheFetchedPictureAloneAndTouchesDoNotMoveIt) {
 
 TEST_F(CGViewTest, LeavingAStateReleasesItsImagesAndResumeReloadsThem) {
     writeBundle();
-    auto view = screenIn(4);
+    auto view = screenIn(DrawState::DownloadPage);
     ASSERT_TRUE(view->imageBack() && view->imageButton() && view->imageLoading(3));
     const auto downloadFrame = view->imageLoading(0);
 
-    view->setDrawState(3);
+    view->setDrawState(DrawState::NowLoading);
     view->update();
     EXPECT_EQ(view->imageBack(), nullptr);
     EXPECT_EQ(view->imageButton(), nullptr);
     ASSERT_TRUE(view->imageLoading(0));
     EXPECT_NE(view->imageLoading(0), downloadFrame);
 
-    view->setDrawState(2);
+    view->setDrawState(DrawState::Clear);
     view->update();
     EXPECT_EQ(view->imageLoading(0), nullptr);
     auto image = render(*view);
     EXPECT_EQ(alphaAt(*image, 100, 150), 0);
 
-    view->setDrawState(3);
+    view->setDrawState(DrawState::NowLoading);
     view->update();
     const auto loadingFrame = view->imageLoading(0);
     view->resume();
-    EXPECT_EQ(view->drawInitState(), 3);
+    EXPECT_EQ(view->drawInitState(), DrawState::NowLoading);
     ASSERT_TRUE(view->imageLoading(0));
     EXPECT_NE(view->imageLoading(0), loadingFrame);
 }
@@ -295,7 +295,7 @@ TEST_F(CGViewTest, MissingOrBrokenPicturesDrawNothingForThem) {
     writeBundle({"now_loading1.png", "install02.jpg"});
     {
         // The first loading frame is missing: a black screen, then the second frame.
-        auto view = screenIn(3);
+        auto view = screenIn(DrawState::NowLoading);
         auto image = render(*view);
         EXPECT_EQ(countColour(*image, {0, 0, kViewW, kViewH}, kBlack), int(kViewW * kViewH));
         tick(*view, 3);
@@ -305,7 +305,7 @@ TEST_F(CGViewTest, MissingOrBrokenPicturesDrawNothingForThem) {
     {
         // A missing slide leaves a gap but the show goes on.
         setFirstInstall(true);
-        auto view = screenIn(4);
+        auto view = screenIn(DrawState::DownloadPage);
         view->animeNext();
         tick(*view, 6);
         EXPECT_EQ(view->imageBack(), nullptr);
@@ -320,7 +320,7 @@ TEST_F(CGViewTest, MissingOrBrokenPicturesDrawNothingForThem) {
         setFirstInstall(false);
         std::ofstream(pictureFile()) << "not a picture";
         platform::LogCapture capture;
-        auto view = screenIn(4);
+        auto view = screenIn(DrawState::DownloadPage);
         EXPECT_EQ(view->imageBack(), nullptr);
         auto image = render(*view);
         EXPECT_EQ(countColour(*image, {0, 0, kViewW, kViewH}, kBlack), int(kViewW * kViewH));

@@ -13,13 +13,13 @@ namespace {
 
 TEST_F(CGViewTest, SettersFromAnotherThreadRaceWithNothing) {
     writeBundle();
-    auto view = screenIn(4);
+    auto view = screenIn(DrawState::DownloadPage);
     std::atomic<bool> published{false};
     std::atomic<bool> mainDone{false};
     std::thread download([&] {
         for (int target = 0; target <= 100; ++target) {
             view->setDownloadParNum(target);
-            view->setDrawState(4);
+            view->setDrawState(DrawState::DownloadPage);
             if (view->getTouchNextArea().width() > 0) published = true;
             std::this_thread::yield();
         }

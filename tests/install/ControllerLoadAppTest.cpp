@@ -49,19 +49,19 @@ TEST_F(ControllerLoadApp, FirstStartFadesTheLogoInThenRunsTheTitleSequence) {
     backend->mainLoop().runFor(std::chrono::milliseconds(300));
     EXPECT_NE(c->_voice, nullptr);
     ASSERT_TRUE(runUntil([&] { return screen() != nullptr; }, 60)) << logs.text();
-    EXPECT_TRUE(c->_tittleShowFlg);
+    EXPECT_TRUE(c->titleFlow().tittleShowFlg());
     EXPECT_FALSE(c->outlets()._btnTitleHikitsugi->isHidden());
 }
 
 TEST_F(ControllerLoadApp, PageAskedDownloadGoesStraightToTheRun) {
     c->fades().setFadeStart(true);
-    c->_dlState = 1;
+    c->downloadFlow().setDlState(1);
     c->loadApp();
     ASSERT_TRUE(runUntil([&] { return screen() != nullptr; })) << logs.text();
-    EXPECT_EQ(screen()->drawState(), 3);
+    EXPECT_EQ(screen()->drawState(), CGView::DrawState::NowLoading);
     EXPECT_EQ(c->outlets()._imageTitle->alpha(), 1.0);
     ASSERT_TRUE(runUntil([&] { return showsFullGauge(); })) << logs.text();
-    c->_dlWaitFlg = false;
+    c->downloadFlow().setDlWaitFlg(false);
     ASSERT_TRUE(runUntil([&] { return !homeLoads().empty(); })) << logs.text();
 }
 

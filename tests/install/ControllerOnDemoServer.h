@@ -50,11 +50,11 @@ protected:
     // What the title tap does: the loading mark, then the run.
     void startRun() {
         auto screen = std::make_shared<CGView>(platform::ui::Rect{0, 0, 320, 568});
-        screen->setDrawState(3);
+        screen->setDrawState(CGView::DrawState::NowLoading);
         c->setViewDraw(screen);
-        c->_viewDrawAddFlg = true;
-        c->_tittleShowFlg = true;  // as titleInit left it
-        c->_dlWaitFlg = true;
+        c->downloadFlow().setViewDrawAddFlg(true);
+        c->titleFlow().setTittleShowFlg(true);  // as titleInit left it
+        c->downloadFlow().setDlWaitFlg(true);
         waiter = std::thread([this] { c->dispatchAfterDownload(); });
     }
     bool runUntil(const std::function<bool()>& done, int seconds = 20) {
@@ -63,7 +63,7 @@ protected:
     std::shared_ptr<CGView> screen() { return c->viewDraw(); }
     bool showsFullGauge() {
         auto s = screen();
-        return s && s->drawState() == 4 && s->downloadParNum() == 100;
+        return s && s->drawState() == CGView::DrawState::DownloadPage && s->downloadParNum() == 100;
     }
     int listRequests() {
         int n = 0;

@@ -35,7 +35,7 @@ TEST_P(TitleVersion, EndsAsTheAnswerSays) {
     // Only a current build goes on to the loading screen.
     const bool current = v.alertTag == 0 && !v.opensPages;
     EXPECT_EQ(screen() != nullptr, current);
-    EXPECT_EQ(c->_dlWaitFlg.load(), current);
+    EXPECT_EQ(c->downloadFlow().dlWaitFlg(), current);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -53,12 +53,12 @@ TEST_F(ControllerTitle, CurrentBuildPutsUpAnEmptyLoadingScreenAndWaitsForTheTap)
     auto s = screen();
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->tag(), app::kTagLoadingScreen);
-    EXPECT_EQ(s->drawState(), 1);
+    EXPECT_EQ(s->drawState(), CGView::DrawState::Blank);
     EXPECT_FALSE(s->isUserInteractionEnabled());
     EXPECT_EQ(s->superview(), c->outlets()._viewContents.get());
-    EXPECT_TRUE(c->_viewDrawAddFlg);
+    EXPECT_TRUE(c->downloadFlow().viewDrawAddFlg());
     EXPECT_FALSE(c->outlets()._btnTitleHikitsugi->isHidden());
-    EXPECT_TRUE(c->_tittleShowFlg);
+    EXPECT_TRUE(c->titleFlow().tittleShowFlg());
     // No run until the title is tapped.
     backend->mainLoop().runFor(std::chrono::seconds(1));
     backend->queues().drain();
@@ -66,17 +66,17 @@ TEST_F(ControllerTitle, CurrentBuildPutsUpAnEmptyLoadingScreenAndWaitsForTheTap)
 }
 
 TEST_F(ControllerTitle, PageAskedDownloadStartsTheRunAtOnce) {
-    c->_dlState = 1;
+    c->downloadFlow().setDlState(1);
     c->titleInit();
     ASSERT_TRUE(runUntil([&] { return screen() != nullptr; })) << logs.text();
-    EXPECT_EQ(screen()->drawState(), 3);
+    EXPECT_EQ(screen()->drawState(), CGView::DrawState::NowLoading);
     EXPECT_TRUE(c->outlets()._imageTitle->isHidden());
     EXPECT_TRUE(c->outlets()._btnTitleHikitsugi->isHidden());
     ASSERT_TRUE(runUntil([&] { return showsFullGauge(); })) << logs.text();
     EXPECT_EQ(listRequests(), 1);
-    c->_dlWaitFlg = false;
+    c->downloadFlow().setDlWaitFlg(false);
     ASSERT_TRUE(runUntil([&] { return !homeLoads().empty(); })) << logs.text();
-    EXPECT_EQ(c->_dlState, 0);
+    EXPECT_EQ(c->downloadFlow().dlState(), 0);
 }
 
 // The box goes up with titleInit and is down once the check is over, round
