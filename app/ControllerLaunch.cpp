@@ -6,7 +6,6 @@
 #include "app/SettingsKeys.h"
 #include "foundation/HttpClient.h"
 #include "install/CGView.h"
-#include "platform/AudioSession.h"
 #include "platform/Log.h"
 #include "platform/SystemVersion.h"
 
@@ -24,7 +23,8 @@ bool isDeploymentKey(const std::string& key) {
 }  // namespace
 
 MyWebViewController::MyWebViewController(AppConfig config)
-    : config_(std::move(config)), avatarFactory_(makePlaceholderAvatarView) {}
+    : config_(std::move(config)), avatarFactory_(makePlaceholderAvatarView),
+      audio_(outlets_, audioHooks()), optionView_(audio_, outlets_) {}
 
 MyWebViewController::~MyWebViewController() {
     // The download run and its waiting loop use this controller: they are
@@ -40,11 +40,6 @@ MyWebViewController::~MyWebViewController() {
     if (outlets_._webView) outlets_._webView->setDelegate(nullptr);
     if (_glView) _glView->setDelegate(nullptr);
     if (view_) view_->setViewController(nullptr);
-    if (auto* b = platform::backend()) {
-        if (auto* session = b->audioSession(); session && session->delegate() == &audioSessionDelegate_) {
-            session->setDelegate(nullptr);
-        }
-    }
 }
 
 std::shared_ptr<platform::ui::View> MyWebViewController::view() {
@@ -64,7 +59,7 @@ void MyWebViewController::viewDidLoad() {
     _dlState = 0;
     setViewDraw(nullptr);
     _downloadCheckState = 0;
-    _voiceListener = nullptr;
+    audio_.setVoiceListener(nullptr);
     _tittleShowFlg = false;
     _fadeStart = false;
     _titleToucheFlg = false;
@@ -84,12 +79,7 @@ void MyWebViewController::viewDidLoad() {
     _bUnLock = false;
     if (outlets_._activityIndicator) outlets_._activityIndicator->setAutoresizingMask(45);
 
-    // Sound mixes with other audio and follows the silent switch; the
-    // session's calls need no answer.
-    if (auto* session = services::backend().audioSession()) {
-        session->setDelegate(&audioSessionDelegate_);
-        session->setCategory(platform::AudioSession::Category::Ambient);
-    }
+    audio_.joinAudioSession();
 
     buildCheckingBox();
     observePaymentQueue();

@@ -11,7 +11,7 @@
 //   ControllerAvatar.cpp     avatar presence callbacks
 //   ControllerFooter.cpp     footer pictures and taps, take-over, back
 //   ControllerFades.cpp      the curtain
-//   ControllerOptionView.cpp the volume dialog
+//   ControllerAudio.cpp      sound and the volume dialog (AudioDirector, OptionView)
 //   ControllerTouches.cpp    touch routing
 //   ControllerDeferred.cpp   entry points that later subsystems fill in
 //
@@ -29,15 +29,16 @@
 #include <vector>
 
 #include "app/AppConfig.h"
+#include "app/AudioDirector.h"
 #include "app/AvatarView.h"
 #include "app/BackgroundWork.h"
 #include "app/DispatchSemaphore.h"
 #include "app/FooterPictures.h"
 #include "app/Lifeline.h"
+#include "app/OptionView.h"
 #include "app/Outlets.h"
 #include "app/bridge/ActionTable.h"
 #include "app/bridge/Query.h"
-#include "platform/AudioSession.h"
 #include "platform/WebView.h"
 #include "platform/ui/ActivityIndicator.h"
 #include "platform/ui/Alert.h"
@@ -49,27 +50,15 @@
 
 class CGView;
 
-namespace RK {
-class BGMusic;
-class SEffect;
-}  // namespace RK
-
 namespace app {
 
-class VoiceEndListener;  // the audio subsystem's end-of-voice listener
-struct VoiceItem;        // one item of a page's voice queue
+struct VoiceItem;  // one item of a page's voice queue
 
 // View tags the controller tests.
 enum ViewTag : int {
     kTagViewContents = 99,
     kTagImageTitle = 100,
     kTagAvatarView = 999,
-    kTagOptionPanel = 1000,
-    kTagOptionOverlay = 1001,
-    kTagOptionClose = 1002,
-    kTagSliderBgm = 1003,
-    kTagSliderSe = 1004,
-    kTagSliderVoice = 1005,
     kTagLoadingScreen = 2000,
 };
 
@@ -181,7 +170,7 @@ public:
     void observePaymentQueue();
 
     // ---- audio: ducking, voice queue, logo and title voices ---------------
-    // (ControllerAudio.cpp, ControllerVoiceQueue.cpp, ControllerTitleVoices.cpp)
+    // (ControllerAudio.cpp hands these to the parts)
     void setChangeBGMVol(int percentage);
     void playVoice();
     // Runs one parsed queue item once its delay is over.
@@ -194,6 +183,10 @@ public:
     // The title music and the title voice (titleInit).
     void startTitleMusicAndVoice();
     void titleVoiceEnd();
+    AudioDirector& audio() { return audio_; }
+    const AudioDirector& audio() const { return audio_; }
+    OptionView& optionView() { return optionView_; }
+    const OptionView& optionView() const { return optionView_; }
     // Expires when the controller's destruction begins; main-loop tasks
     // check it on the main thread (the value itself is always true).
     std::weak_ptr<bool> aliveToken() const { return lifeline_.token(); }
@@ -239,17 +232,6 @@ public:
     std::optional<platform::UrlRequest> _requestAction;
     std::atomic<bool> _titleToucheFlg{false};
     std::atomic<int> _titleToucheState{0};
-    RK::BGMusic* _bgm = nullptr;
-    std::string _bgmFileName;
-    RK::SEffect* _se = nullptr;
-    std::atomic<int> _sePlayId{0};
-    RK::BGMusic* _voice = nullptr;
-    std::shared_ptr<VoiceEndListener> _voiceListener;      // owned; detaches itself when freed
-    std::shared_ptr<VoiceEndListener> _voiceClipListener;  // the queue's current clip
-    std::uint64_t _voiceDelayTask = 0;                     // pending queue delay (main loop id), 0: none
-    std::string _voicePlayData;
-    std::array<std::string, 2> _audioFileName;
-    std::atomic<int> _optionCastId{0};
     std::atomic<int> _downloadCheckState{0};
     std::atomic<bool> _viewDrawAddFlg{false};
     std::atomic<bool> _tittleShowFlg{false};
@@ -267,7 +249,6 @@ public:
     std::atomic<bool> _downloadPageWanted{false};
     std::atomic<int> _downloadGaugeTarget{0};
     std::atomic<bool> _downloadRunActive{false};  // set by the starter, cleared by the run itself
-    std::atomic<int> _changeBGMVol{100};
     std::unique_ptr<AdConversionTracker> _advertiser;
 
 private:
@@ -286,6 +267,7 @@ private:
     bool openBrowserMarker(const std::string& url);
     std::string encipheredField(const std::string& source) const;  // ControllerIdentity.cpp
     std::string installationIdentifier() const;
+    AudioDirector::Hooks audioHooks();  // ControllerAudio.cpp
 
     AppConfig config_;
     Outlets outlets_;
@@ -298,7 +280,8 @@ private:
     std::atomic<bool> checkingWanted_{false};
     std::atomic<bool> checkingApplyPosted_{false};
     std::vector<std::shared_ptr<platform::ui::Alert>> alerts_;
-    platform::AudioSessionDelegate audioSessionDelegate_;
+    AudioDirector audio_;
+    OptionView optionView_;  // holds audio_
     std::atomic<int> titleFlowStarts_{0};
     std::atomic<int> downloadDispatches_{0};
     BackgroundWork work_;
