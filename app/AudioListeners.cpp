@@ -1,13 +1,13 @@
 #include "app/AudioListeners.h"
 
-#include "app/MyWebViewController.h"
+#include "app/AudioDirector.h"
 #include "platform/Backend.h"
 #include "platform/Log.h"
 
 namespace app {
 
-VoiceEndListener::VoiceEndListener(MyWebViewController* controller, Method method)
-    : controller_(controller), method_(method) {
+VoiceEndListener::VoiceEndListener(AudioDirector* director, Method method)
+    : director_(director), method_(method) {
     platform::Backend* backend = platform::backend();
     mainLoop_ = backend ? &backend->mainLoop() : nullptr;
 }
@@ -15,13 +15,13 @@ VoiceEndListener::VoiceEndListener(MyWebViewController* controller, Method metho
 VoiceEndListener::~VoiceEndListener() { detach(); }
 
 void VoiceEndListener::onFinished(RK::BGMusic*) {
-    if (!controller_ || !mainLoop_ || fired_.exchange(true)) return;
-    // The controller may free this listener (or itself) before the task
+    if (!director_ || !mainLoop_ || fired_.exchange(true)) return;
+    // The director may free this listener (or itself) before the task
     // runs: the task holds a weak reference only, and keeps the listener
     // alive while the method runs.
-    mainLoop_->post([self = weak_from_this(), controller = controller_, method = method_] {
+    mainLoop_->post([self = weak_from_this(), director = director_, method = method_] {
         const std::shared_ptr<VoiceEndListener> listener = self.lock();
-        if (listener) (controller->*method)();
+        if (listener) (director->*method)();
     });
 }
 
@@ -39,14 +39,14 @@ void VoiceEndListener::detach() {
     player_ = nullptr;
 }
 
-LogoVoiceListener::LogoVoiceListener(MyWebViewController* controller)
-    : VoiceEndListener(controller, &MyWebViewController::logoVoiceEnd) {}
+LogoVoiceListener::LogoVoiceListener(AudioDirector* director)
+    : VoiceEndListener(director, &AudioDirector::logoVoiceEnd) {}
 
-TitleVoiceListener::TitleVoiceListener(MyWebViewController* controller)
-    : VoiceEndListener(controller, &MyWebViewController::titleVoiceEnd) {}
+TitleVoiceListener::TitleVoiceListener(AudioDirector* director)
+    : VoiceEndListener(director, &AudioDirector::titleVoiceEnd) {}
 
-VoiceBgmListener::VoiceBgmListener(MyWebViewController* controller)
-    : VoiceEndListener(controller, &MyWebViewController::playVoice) {}
+VoiceBgmListener::VoiceBgmListener(AudioDirector* director)
+    : VoiceEndListener(director, &AudioDirector::playVoice) {}
 
 void releaseListener(std::shared_ptr<VoiceEndListener>& listener) {
     if (!listener) return;

@@ -1,76 +1,50 @@
-// The controller's music and effects: the audio set-up of the view, the
-// page's music and effect actions, and the music ducking. Each page action
-// leaves one line in the log (the headless journal shows what a page asked).
-#include <algorithm>
-
+// The controller's sound and volume-dialog entry points, as the action table
+// and the other concerns call them: each hands over to the audio director or
+// the option view. The director's hooks reach back into the controller here.
 #include "app/MyWebViewController.h"
-#include "app/Services.h"
-#include "app/SettingsKeys.h"
-#include "audio/AudioDevice.h"
-#include "foundation/SearchPaths.h"
-#include "audio/SoundCache.h"
-#include "platform/Log.h"
 
 namespace app {
-namespace {
 
-// The value exactly as it stands in the URL; empty when the key is absent.
-std::string queryText(const Query& q, const char* key) {
-    const auto it = q.find(key);
-    return it == q.end() ? std::string() : it->second;
+AudioDirector::Hooks MyWebViewController::audioHooks() {
+    return {
+        .evaluateScript = [this](const std::string& script) { evaluateScript(script); },
+        .titleInit = [this] { titleInit(); },
+        .titleToucheReady = [this](int state) { titleFlow_->awaitTouch(state); },
+    };
 }
 
-}  // namespace
+void MyWebViewController::initAudio() { audio_.initAudio(); }
+void MyWebViewController::setChangeBGMVol(int percentage) { audio_.setChangeBGMVol(percentage); }
+void MyWebViewController::resetChangeBGMVol() { audio_.resetChangeBGMVol(); }
+void MyWebViewController::javascript_playBGM(const Query& q) { audio_.javascript_playBGM(q); }
+void MyWebViewController::javascript_stopBGM() { audio_.javascript_stopBGM(); }
+void MyWebViewController::javascript_playSE(const Query& q) { audio_.javascript_playSE(q); }
+void MyWebViewController::javascript_stopSE() { audio_.javascript_stopSE(); }
+void MyWebViewController::javascript_playVoice(const Query& q) { audio_.javascript_playVoice(q); }
+void MyWebViewController::javascript_stopVoice() { audio_.javascript_stopVoice(); }
+void MyWebViewController::playVoice() { audio_.playVoice(); }
+void MyWebViewController::playVoiceItem(const VoiceItem& item) { audio_.playVoiceItem(item); }
+void MyWebViewController::chooseTitleVoices() { audio_.chooseTitleVoices(); }
+void MyWebViewController::startLogoVoice() { audio_.startLogoVoice(); }
+void MyWebViewController::logoVoiceEnd() { audio_.logoVoiceEnd(); }
+void MyWebViewController::startTitleMusicAndVoice() { audio_.startTitleMusicAndVoice(); }
+void MyWebViewController::titleVoiceEnd() { audio_.titleVoiceEnd(); }
 
-void MyWebViewController::initAudio() {
-    RK::initSearchPaths();
-    RK::initAudioDevice();
-    RK::SoundCache* cache = RK::SoundCache::shared();
-    cache->enableMask = 3;
-    cache->setMusicVolume(1.0f);
+// The dialog lives in the interface's views: they are built first.
+void MyWebViewController::javascript_volChange(const Query& q) {
+    view();
+    optionView_.javascript_volChange(q);
 }
-
-void MyWebViewController::setChangeBGMVol(int percentage) {
-    _changeBGMVol = std::clamp(percentage, 0, 100);
-    if (_bgm) _bgm->setVolume(services::prefs().floatForKey(kKeyBgmVal) * static_cast<float>(_changeBGMVol) / 100.0f);
+void MyWebViewController::addOptionView() {
+    view();
+    optionView_.addOptionView();
 }
-
-void MyWebViewController::resetChangeBGMVol() { setChangeBGMVol(100); }
-
-void MyWebViewController::javascript_playBGM(const Query& q) {
-    const std::string name = queryText(q, "name");
-    platform::log("controller: javascript_playBGM: %s", name.c_str());
-    // The same music keeps playing. A name whose music failed to load is
-    // tried again (it may have been downloaded since).
-    if (name == _bgmFileName && _bgm) return;
-    _bgmFileName = name;
-    if (_bgm) _bgm->stop();
-    _bgm = RK::SoundCache::shared()->getMusic(name.c_str());
-    if (!_bgm) return;
-    setChangeBGMVol(_changeBGMVol);
-    _bgm->setLoop(true);
-    _bgm->play();
+platform::ui::ImagePtr MyWebViewController::addOptionView_LoadImage(const std::string& name, double sx, double sy,
+                                                                    int stretch) {
+    return optionView_.addOptionView_LoadImage(name, sx, sy, stretch);
 }
-
-void MyWebViewController::javascript_stopBGM() {
-    platform::log("controller: javascript_stopBGM");
-    if (!_bgm) return;
-    _bgm->stop();  // stays the current music, rewound
-    _bgmFileName.clear();
-}
-
-void MyWebViewController::javascript_playSE(const Query& q) {
-    const std::string name = queryText(q, "name");
-    platform::log("controller: javascript_playSE: %s", name.c_str());
-    _se = RK::SoundCache::shared()->getEffect(name.c_str());
-    if (_se) _sePlayId = _se->play(0, services::prefs().floatForKey(kKeySeVal));
-}
-
-void MyWebViewController::javascript_stopSE() {
-    platform::log("controller: javascript_stopSE");
-    if (!_se || _sePlayId == 0) return;
-    _se->stop(_sePlayId);
-    _sePlayId = 0;
-}
+void MyWebViewController::removeOptionView() { optionView_.removeOptionView(); }
+void MyWebViewController::buttonAction(platform::ui::View& sender) { optionView_.buttonAction(sender); }
+void MyWebViewController::sliderChanged(platform::ui::Slider& slider) { optionView_.sliderChanged(slider); }
 
 }  // namespace app

@@ -5,7 +5,6 @@
 #include "app/Services.h"
 #include "app/SettingsKeys.h"
 #include "foundation/HttpClient.h"
-#include "platform/AudioSession.h"
 #include "platform/Log.h"
 #include "platform/SystemVersion.h"
 
@@ -28,7 +27,9 @@ MyWebViewController::MyWebViewController(AppConfig config)
       avatarHost_(outlets_, AvatarHost::Hooks{[this](const std::string& script) { evaluateScript(script); }}),
       footer_(outlets_, FooterBar::Hooks{[this](const std::string& script) { evaluateScript(script); }}),
       fades_(outlets_, Fades::Hooks{[this](const std::string& script) { evaluateScript(script); }}),
-      pageHost_(outlets_, config_, footer_, avatarHost_, alerts_, pageHostHooks()) {
+      pageHost_(outlets_, config_, footer_, avatarHost_, alerts_, pageHostHooks()),
+      audio_(outlets_, audioHooks()),
+      optionView_(audio_, outlets_) {
     DownloadFlow::Hooks downloadHooks;
     downloadHooks.showDownloadFailed = [this] { showAlert(kAlertDownloadFailed); };
     downloadHooks.openPageHost = [this] { webviewInit(""); };
@@ -62,11 +63,6 @@ MyWebViewController::~MyWebViewController() {
     lifeline_.end();
     if (outlets_._webView) outlets_._webView->setDelegate(nullptr);
     if (view_) view_->setViewController(nullptr);
-    if (auto* b = platform::backend()) {
-        if (auto* session = b->audioSession(); session && session->delegate() == &audioSessionDelegate_) {
-            session->setDelegate(nullptr);
-        }
-    }
 }
 
 std::shared_ptr<platform::ui::View> MyWebViewController::view() {
@@ -84,7 +80,7 @@ void MyWebViewController::viewDidLoad() {
     }
 
     downloadFlow_->resetForLaunch();
-    _voiceListener = nullptr;
+    audio_.setVoiceListener(nullptr);
     titleFlow_->resetForLaunch();
     fades_.setFadeStart(false);
 
@@ -102,12 +98,7 @@ void MyWebViewController::viewDidLoad() {
     }
     if (outlets_._activityIndicator) outlets_._activityIndicator->setAutoresizingMask(45);
 
-    // Sound mixes with other audio and follows the silent switch; the
-    // session's calls need no answer.
-    if (auto* session = services::backend().audioSession()) {
-        session->setDelegate(&audioSessionDelegate_);
-        session->setCategory(platform::AudioSession::Category::Ambient);
-    }
+    audio_.joinAudioSession();
 
     pageHost_.buildCheckingBox();
     observePaymentQueue();

@@ -11,7 +11,7 @@
 //   ControllerAvatar.cpp     avatar presence callbacks (AvatarHost)
 //   ControllerFooter.cpp     footer pictures and taps (FooterBar), take-over, back
 //   ControllerFades.cpp      the curtain (Fades)
-//   ControllerOptionView.cpp the volume dialog
+//   ControllerAudio.cpp      sound and the volume dialog (AudioDirector, OptionView)
 //   ControllerTouches.cpp    touch routing
 //   ControllerDeferred.cpp   entry points that later subsystems fill in
 //   ControllerFlows.cpp      entry points of the title and download parts
@@ -33,6 +33,7 @@
 
 #include "app/Alerts.h"
 #include "app/AppConfig.h"
+#include "app/AudioDirector.h"
 #include "app/AvatarHost.h"
 #include "app/AvatarView.h"
 #include "app/BackgroundWork.h"
@@ -42,12 +43,12 @@
 #include "app/FooterBar.h"
 #include "app/FooterPictures.h"
 #include "app/Lifeline.h"
+#include "app/OptionView.h"
 #include "app/Outlets.h"
 #include "app/PageHost.h"
 #include "app/TitleFlow.h"
 #include "app/bridge/ActionTable.h"
 #include "app/bridge/Query.h"
-#include "platform/AudioSession.h"
 #include "platform/WebView.h"
 #include "platform/ui/ActivityIndicator.h"
 #include "platform/ui/Alert.h"
@@ -59,25 +60,13 @@
 
 class CGView;
 
-namespace RK {
-class BGMusic;
-class SEffect;
-}  // namespace RK
-
 namespace app {
 
-class VoiceEndListener;  // the audio subsystem's end-of-voice listener
-struct VoiceItem;        // one item of a page's voice queue
+struct VoiceItem;  // one item of a page's voice queue
 
 // View tags the controller tests.
 enum ViewTag : int {
     kTagViewContents = 99,
-    kTagOptionPanel = 1000,
-    kTagOptionOverlay = 1001,
-    kTagOptionClose = 1002,
-    kTagSliderBgm = 1003,
-    kTagSliderSe = 1004,
-    kTagSliderVoice = 1005,
 };
 
 // The ad-conversion tracker object, kept while it exists.
@@ -196,7 +185,7 @@ public:
     void observePaymentQueue();
 
     // ---- audio: ducking, voice queue, logo and title voices ---------------
-    // (ControllerAudio.cpp, ControllerVoiceQueue.cpp, ControllerTitleVoices.cpp)
+    // (ControllerAudio.cpp hands these to the parts)
     void setChangeBGMVol(int percentage);
     void playVoice();
     // Runs one parsed queue item once its delay is over.
@@ -209,6 +198,10 @@ public:
     // The title music and the title voice (titleInit).
     void startTitleMusicAndVoice();
     void titleVoiceEnd();
+    AudioDirector& audio() { return audio_; }
+    const AudioDirector& audio() const { return audio_; }
+    OptionView& optionView() { return optionView_; }
+    const OptionView& optionView() const { return optionView_; }
     // Expires when the controller's destruction begins; main-loop tasks
     // check it on the main thread (the value itself is always true).
     std::weak_ptr<bool> aliveToken() const { return lifeline_.token(); }
@@ -248,18 +241,6 @@ public:
     const DownloadFlow& downloadFlow() const { return *downloadFlow_; }
 
     // ---- state -----------------------------------------------------------
-    RK::BGMusic* _bgm = nullptr;
-    std::string _bgmFileName;
-    RK::SEffect* _se = nullptr;
-    std::atomic<int> _sePlayId{0};
-    RK::BGMusic* _voice = nullptr;
-    std::shared_ptr<VoiceEndListener> _voiceListener;      // owned; detaches itself when freed
-    std::shared_ptr<VoiceEndListener> _voiceClipListener;  // the queue's current clip
-    std::uint64_t _voiceDelayTask = 0;                     // pending queue delay (main loop id), 0: none
-    std::string _voicePlayData;
-    std::array<std::string, 2> _audioFileName;
-    std::atomic<int> _optionCastId{0};
-    std::atomic<int> _changeBGMVol{100};
 
 private:
     void loadView();  // ControllerInterface.cpp
@@ -271,12 +252,12 @@ private:
     bool openBrowserMarker(const std::string& url);
     std::string encipheredField(const std::string& source) const;  // ControllerIdentity.cpp
     std::string installationIdentifier() const;
+    AudioDirector::Hooks audioHooks();  // ControllerAudio.cpp
 
     AppConfig config_;
     Outlets outlets_;
     std::shared_ptr<platform::ui::View> view_;
     Lifeline lifeline_;
-    platform::AudioSessionDelegate audioSessionDelegate_;
     std::unique_ptr<AdConversionTracker> _advertiser;
     // The page-side parts; after outlets_ and config_, which they hold.
     Alerts alerts_;
@@ -284,6 +265,8 @@ private:
     FooterBar footer_;
     Fades fades_;
     PageHost pageHost_;
+    AudioDirector audio_;
+    OptionView optionView_;  // holds audio_
     // Built by the constructor, which wires their hooks; the destructor
     // destroys the download part first (its workers stop), then the title
     // part, which uses the download part only while it runs.

@@ -4,6 +4,16 @@
 
 namespace app {
 
+// The tags of the dialog's views (touches and tests find them by tag).
+enum OptionViewTag : int {
+    kTagOptionPanel = 1000,
+    kTagOptionOverlay = 1001,
+    kTagOptionClose = 1002,
+    kTagSliderBgm = 1003,
+    kTagSliderSe = 1004,
+    kTagSliderVoice = 1005,
+};
+
 inline constexpr double kOptionPanelWidth = 227;
 inline constexpr double kOptionPanelHeight = 251;
 inline constexpr double kOptionSliderWidth = 177;
@@ -25,9 +35,9 @@ struct OptionSliderRow {
     double sliderY;
 };
 inline constexpr OptionSliderRow kOptionSliders[] = {
-    {1003, "BGM_VAL", "bgm_font.png", 65, 75},
-    {1004, "SE_VAL", "se_font.png", 115, 125},
-    {1005, "VOICE_VAL", "voice_font.png", 165, 175},
+    {kTagSliderBgm, "BGM_VAL", "bgm_font.png", 65, 75},
+    {kTagSliderSe, "SE_VAL", "se_font.png", 115, 125},
+    {kTagSliderVoice, "VOICE_VAL", "voice_font.png", 165, 175},
 };
 inline constexpr double kOptionLeft = 30;
 

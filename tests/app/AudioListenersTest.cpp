@@ -33,7 +33,7 @@ using AudioListeners = ControllerFixture;
 
 TEST_F(AudioListeners, EndsFromSeveralThreadsRunTheMethodOnceOnTheMainThread) {
     FakeMusic player;
-    auto listener = std::make_shared<TitleVoiceListener>(controller);
+    auto listener = std::make_shared<TitleVoiceListener>(&controller->audio());
     listener->attach(&player);
     std::vector<std::thread> workers;
     for (int i = 0; i < 4; ++i) workers.emplace_back([&] { player.getListener()->onFinished(&player); });
@@ -49,7 +49,7 @@ TEST_F(AudioListeners, EndsFromSeveralThreadsRunTheMethodOnceOnTheMainThread) {
 
 TEST_F(AudioListeners, AnEndWhoseListenerWasReleasedIsDropped) {
     FakeMusic player;
-    std::shared_ptr<VoiceEndListener> listener = std::make_shared<TitleVoiceListener>(controller);
+    std::shared_ptr<VoiceEndListener> listener = std::make_shared<TitleVoiceListener>(&controller->audio());
     listener->attach(&player);
     std::thread([&] { player.getListener()->onFinished(&player); }).join();
     releaseListener(listener);
@@ -62,13 +62,13 @@ TEST_F(AudioListeners, FreedListenerDetachesOnlyItself) {
     FakeMusic player;
     OtherListener other;
     {
-        auto listener = std::make_shared<LogoVoiceListener>(controller);
+        auto listener = std::make_shared<LogoVoiceListener>(&controller->audio());
         listener->attach(&player);
         EXPECT_EQ(player.getListener(), listener.get());
     }
     EXPECT_EQ(player.getListener(), nullptr);
     {
-        auto listener = std::make_shared<VoiceBgmListener>(controller);
+        auto listener = std::make_shared<VoiceBgmListener>(&controller->audio());
         listener->attach(&player);
         player.setListener(&other);  // someone else took the player over
     }
@@ -77,8 +77,8 @@ TEST_F(AudioListeners, FreedListenerDetachesOnlyItself) {
 
 TEST_F(AudioListeners, AnEndPendingWhenTheControllerGoesIsDropped) {
     FakeMusic player;
-    controller->_voiceListener = std::make_shared<TitleVoiceListener>(controller);
-    controller->_voiceListener->attach(&player);
+    controller->audio().setVoiceListener(std::make_shared<TitleVoiceListener>(&controller->audio()));
+    controller->audio().voiceListener()->attach(&player);
     std::thread([&] { player.getListener()->onFinished(&player); }).join();
     delegate.reset();
     controller = nullptr;

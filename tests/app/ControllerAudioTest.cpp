@@ -28,15 +28,15 @@ TEST_F(ControllerAudio, QueuePlaysDelayDuckingClipThenRestoresAndCalls) {
     const std::string a = clip("a", 0.6, kVoiceAHz), b = clip("b", 0.6, kVoiceBHz);
     backend->preferences().setFloat(kKeyBgmVal, 0.5f);
     c->javascript_playBGM({{"name", music}});
-    ASSERT_NE(c->_bgm, nullptr);
-    EXPECT_FLOAT_EQ(gainOf(c->_bgm), 0.5f);
+    ASSERT_NE(c->audio().bgm(), nullptr);
+    EXPECT_FLOAT_EQ(gainOf(c->audio().bgm()), 0.5f);
 
     c->javascript_playVoice({{"data", a + ":0," + b + ":500:40,:0"}});
-    RK::BGMusic* playerA = c->_voice;
+    RK::BGMusic* playerA = c->audio().voice();
     ASSERT_NE(playerA, nullptr);
     EXPECT_TRUE(playerA->isPlaying());
-    EXPECT_EQ(c->_changeBGMVol.load(), 100);
-    const std::weak_ptr<VoiceEndListener> listenerA = c->_voiceClipListener;
+    EXPECT_EQ(c->audio().changeBGMVol(), 100);
+    const std::weak_ptr<VoiceEndListener> listenerA = c->audio().voiceClipListener();
     ASSERT_FALSE(listenerA.expired());
 
     double aEnd = -1, bStart = -1, bEnd = -1, callbackAt = -1;
@@ -45,16 +45,17 @@ TEST_F(ControllerAudio, QueuePlaysDelayDuckingClipThenRestoresAndCalls) {
     RK::BGMusic* playerB = nullptr;
     step(3.0, [&](double t) {
         if (aEnd < 0 && !playerA->isPlaying()) aEnd = t;
-        if (aEnd >= 0 && bStart < 0 && c->_voice != playerA && c->_voice && c->_voice->isPlaying()) {
+        RK::BGMusic* voice = c->audio().voice();
+        if (aEnd >= 0 && bStart < 0 && voice != playerA && voice && voice->isPlaying()) {
             bStart = t;
-            playerB = c->_voice;
-            musicGainAtB = gainOf(c->_bgm);
+            playerB = voice;
+            musicGainAtB = gainOf(c->audio().bgm());
         }
-        if (aEnd >= 0 && bStart < 0 && t > aEnd + 0.2) duckingDuringDelay = c->_changeBGMVol;
+        if (aEnd >= 0 && bStart < 0 && t > aEnd + 0.2) duckingDuringDelay = c->audio().changeBGMVol();
         if (bStart >= 0 && bEnd < 0 && !playerB->isPlaying()) bEnd = t;
         if (callbackAt < 0 && scriptCount(kCallback) > 0) {
             callbackAt = t;
-            musicGainAtCallback = gainOf(c->_bgm);
+            musicGainAtCallback = gainOf(c->audio().bgm());
         }
     });
 
@@ -67,9 +68,9 @@ TEST_F(ControllerAudio, QueuePlaysDelayDuckingClipThenRestoresAndCalls) {
     ASSERT_GE(callbackAt, bEnd);
     EXPECT_LT(callbackAt - bEnd, 0.1);
     EXPECT_NEAR(musicGainAtCallback, 0.5f, 1e-4);
-    EXPECT_EQ(c->_changeBGMVol.load(), 100);
+    EXPECT_EQ(c->audio().changeBGMVol(), 100);
     EXPECT_EQ(scriptCount(kCallback), 1);
-    EXPECT_TRUE(c->_voicePlayData.empty());
+    EXPECT_TRUE(c->audio().voicePlayData().empty());
     EXPECT_TRUE(listenerA.expired()) << "a clip's listener is freed once the clip is done";
     EXPECT_EQ(playerA->getListener(), nullptr);
 
@@ -87,9 +88,9 @@ TEST_F(ControllerAudio, QueuePlaysDelayDuckingClipThenRestoresAndCalls) {
 TEST_F(ControllerAudio, OneItemQueueEndsWithTheDuckingResetAndNoCallback) {
     const std::string a = clip("a", 0.3, kVoiceAHz);
     c->javascript_playVoice({{"data", a + ":0:40"}});
-    ASSERT_NE(c->_voice, nullptr);
-    EXPECT_EQ(c->_changeBGMVol.load(), 40);
-    ASSERT_TRUE(stepUntil([&] { return c->_changeBGMVol == 100; }, 2.0));
+    ASSERT_NE(c->audio().voice(), nullptr);
+    EXPECT_EQ(c->audio().changeBGMVol(), 40);
+    ASSERT_TRUE(stepUntil([&] { return c->audio().changeBGMVol() == 100; }, 2.0));
     step(0.5);
     EXPECT_EQ(scriptCount(kCallback), 0);
 }
@@ -103,16 +104,16 @@ TEST_F(ControllerAudio, DelaysAboveTheThresholdWaitOnTheMainLoop) {
         const std::string a = clip("a", 0.3, kVoiceAHz);
         c->javascript_playVoice({{"data", a + ":" + std::to_string(k.delay)}});
         if (k.startsBy == 0) {
-            ASSERT_NE(c->_voice, nullptr) << k.delay;
-            EXPECT_TRUE(c->_voice->isPlaying()) << k.delay;
+            ASSERT_NE(c->audio().voice(), nullptr) << k.delay;
+            EXPECT_TRUE(c->audio().voice()->isPlaying()) << k.delay;
         } else {
             // The call returned at once: the client is not frozen.
-            EXPECT_TRUE(c->_voice == nullptr || !c->_voice->isPlaying()) << k.delay;
+            EXPECT_TRUE(c->audio().voice() == nullptr || !c->audio().voice()->isPlaying()) << k.delay;
             step(k.startsBy - 0.01);
-            EXPECT_TRUE(c->_voice == nullptr || !c->_voice->isPlaying()) << k.delay;
+            EXPECT_TRUE(c->audio().voice() == nullptr || !c->audio().voice()->isPlaying()) << k.delay;
             step(0.02);
-            ASSERT_NE(c->_voice, nullptr) << k.delay;
-            EXPECT_TRUE(c->_voice->isPlaying()) << k.delay;
+            ASSERT_NE(c->audio().voice(), nullptr) << k.delay;
+            EXPECT_TRUE(c->audio().voice()->isPlaying()) << k.delay;
         }
         c->javascript_stopVoice();
     }
@@ -122,7 +123,7 @@ TEST_F(ControllerAudio, ReplacingOrStoppingTheQueueCancelsItsPendingDelay) {
     const std::string a = clip("a", 0.2, kVoiceAHz), b = clip("b", 0.2, kVoiceBHz), d = clip("d", 0.2, kMusicHz);
     for (bool replace : {true, false}) {
         c->javascript_playVoice({{"data", a + ":0," + b + ":800,:0"}});
-        RK::BGMusic* playerA = c->_voice;
+        RK::BGMusic* playerA = c->audio().voice();
         ASSERT_NE(playerA, nullptr);
         ASSERT_TRUE(stepUntil([&] { return !playerA->isPlaying(); }, 1.0));
         step(0.1);  // now inside B's delay
@@ -131,9 +132,9 @@ TEST_F(ControllerAudio, ReplacingOrStoppingTheQueueCancelsItsPendingDelay) {
         } else {
             c->javascript_stopVoice();
         }
-        RK::BGMusic* after = c->_voice;
+        RK::BGMusic* after = c->audio().voice();
         bool bStarted = false;
-        step(1.5, [&](double) { bStarted |= c->_voice != after && c->_voice != nullptr; });
+        step(1.5, [&](double) { bStarted |= c->audio().voice() != after && c->audio().voice() != nullptr; });
         EXPECT_FALSE(bStarted) << (replace ? "replaced" : "stopped");
         EXPECT_EQ(scriptCount(kCallback), 0);
     }
@@ -149,7 +150,7 @@ TEST_F(ControllerAudio, ControllerGoneMidClipOrMidDelayLeavesPlayersQuiet) {
             delegate->didFinishLaunching();
         }
         c->javascript_playVoice({{"data", a + ":0," + b + ":400,:0"}});
-        RK::BGMusic* playerA = c->_voice;
+        RK::BGMusic* playerA = c->audio().voice();
         ASSERT_NE(playerA, nullptr);
         step(cutAt);
         delegate.reset();
@@ -162,26 +163,26 @@ TEST_F(ControllerAudio, ControllerGoneMidClipOrMidDelayLeavesPlayersQuiet) {
 TEST_F(ControllerAudio, StoppedClipKeepsTheRestOfTheQueueUntilReplaced) {
     const std::string a = clip("a", 1.0, kVoiceAHz), b = clip("b", 0.2, kVoiceBHz);
     c->javascript_playVoice({{"data", a + ":0:30," + b + ":0"}});
-    EXPECT_EQ(c->_changeBGMVol.load(), 30);
+    EXPECT_EQ(c->audio().changeBGMVol(), 30);
     step(0.2);
     c->javascript_stopVoice();
-    EXPECT_EQ(c->_changeBGMVol.load(), 100);
-    EXPECT_FALSE(c->_voice->isPlaying());
+    EXPECT_EQ(c->audio().changeBGMVol(), 100);
+    EXPECT_FALSE(c->audio().voice()->isPlaying());
     step(1.5);
-    EXPECT_EQ(c->_voicePlayData, b + ":0");  // a stopped clip never reports its end
+    EXPECT_EQ(c->audio().voicePlayData(), b + ":0");  // a stopped clip never reports its end
 }
 
 TEST_F(ControllerAudio, MissingClipStopsTheQueueWithoutCallbackAndMalformedItemsAreSkipped) {
     const std::string a = clip("a", 0.2, kVoiceAHz);
     c->javascript_playVoice({{"data", "absent.ogg:0:50,:0"}});
-    EXPECT_EQ(c->_voice, nullptr);
+    EXPECT_EQ(c->audio().voice(), nullptr);
     step(0.5);
     EXPECT_EQ(scriptCount(kCallback), 0);
-    EXPECT_EQ(c->_changeBGMVol.load(), 50);  // left in place
+    EXPECT_EQ(c->audio().changeBGMVol(), 50);  // left in place
 
     c->javascript_playVoice({{"data", "x.ogg,y.ogg:zz," + a + ":0:oops," + a + ":0,:0"}});
-    ASSERT_NE(c->_voice, nullptr);
-    EXPECT_TRUE(c->_voice->isPlaying());
+    ASSERT_NE(c->audio().voice(), nullptr);
+    EXPECT_TRUE(c->audio().voice()->isPlaying());
     ASSERT_TRUE(stepUntil([&] { return scriptCount(kCallback) == 1; }, 2.0));
     EXPECT_TRUE(logs.contains("voice queue: skipped a malformed item"));
 }
@@ -190,14 +191,14 @@ TEST_F(ControllerAudio, MusicIsNotRestartedByItsOwnNameAndDuckingIsClamped) {
     const std::string music = clip("music", 3.0, kMusicHz);
     backend->preferences().setFloat(kKeyBgmVal, 0.8f);
     c->javascript_playBGM({{"name", music}});
-    RK::BGMusic* player = c->_bgm;
+    RK::BGMusic* player = c->audio().bgm();
     ASSERT_NE(player, nullptr);
     step(0.5);
     c->javascript_playBGM({{"name", music}});
     EXPECT_TRUE(player->isPlaying());
     c->javascript_stopBGM();
     EXPECT_FALSE(player->isPlaying());
-    EXPECT_TRUE(c->_bgmFileName.empty());
+    EXPECT_TRUE(c->audio().bgmFileName().empty());
     c->javascript_playBGM({{"name", music}});
     EXPECT_TRUE(player->isPlaying());
 
@@ -206,7 +207,7 @@ TEST_F(ControllerAudio, MusicIsNotRestartedByItsOwnNameAndDuckingIsClamped) {
     } cases[] = {{40, 40}, {150, 100}, {-5, 0}, {0, 0}};
     for (const auto& k : cases) {
         c->setChangeBGMVol(k.percent);
-        EXPECT_EQ(c->_changeBGMVol.load(), k.kept);
+        EXPECT_EQ(c->audio().changeBGMVol(), k.kept);
         EXPECT_NEAR(gainOf(player), 0.8f * k.kept / 100.0f, 1e-4);
     }
 }
@@ -214,12 +215,12 @@ TEST_F(ControllerAudio, MusicIsNotRestartedByItsOwnNameAndDuckingIsClamped) {
 TEST_F(ControllerAudio, MusicThatFailedToLoadIsTriedAgainByName) {
     const std::string name = "late_music.ogg";
     c->javascript_playBGM({{"name", name}});
-    EXPECT_EQ(c->_bgm, nullptr);
-    EXPECT_EQ(c->_bgmFileName, name);
+    EXPECT_EQ(c->audio().bgm(), nullptr);
+    EXPECT_EQ(c->audio().bgmFileName(), name);
     ASSERT_TRUE(audiotest::writeOggClip(backend->directories().documents() + "/" + name, {1, 22050, 22050, kMusicHz}));
     c->javascript_playBGM({{"name", name}});
-    ASSERT_NE(c->_bgm, nullptr);
-    EXPECT_TRUE(c->_bgm->isPlaying());
+    ASSERT_NE(c->audio().bgm(), nullptr);
+    EXPECT_TRUE(c->audio().bgm()->isPlaying());
 }
 
 // Names that are not audio files at all: the music or the clip simply does
@@ -228,18 +229,18 @@ TEST_F(ControllerAudio, DirectoriesAndDevicesAsNamesLoadNothing) {
     for (const std::string& name : {std::string("."), bundle.path, std::string("/dev/zero")}) {
         logs.clear();
         c->javascript_playBGM({{"name", name}});
-        EXPECT_EQ(c->_bgm, nullptr) << name;
-        EXPECT_EQ(c->_bgmFileName, name);
+        EXPECT_EQ(c->audio().bgm(), nullptr) << name;
+        EXPECT_EQ(c->audio().bgmFileName(), name);
         EXPECT_TRUE(logs.contains("LoadError(")) << logs.text();
     }
     c->javascript_playVoice({{"data", ".:0,:0"}});
-    EXPECT_EQ(c->_voice, nullptr);
+    EXPECT_EQ(c->audio().voice(), nullptr);
     step(0.2);
     EXPECT_EQ(scriptCount(kCallback), 0);  // the queue stops at the clip that did not load
     const std::string music = clip("music", 1.0, kMusicHz);
     c->javascript_playBGM({{"name", music}});
-    ASSERT_NE(c->_bgm, nullptr);
-    EXPECT_TRUE(c->_bgm->isPlaying());
+    ASSERT_NE(c->audio().bgm(), nullptr);
+    EXPECT_TRUE(c->audio().bgm()->isPlaying());
 }
 
 TEST_F(ControllerAudio, SlidersSetVolumesAndFlushTheSettings) {
@@ -262,10 +263,10 @@ TEST_F(ControllerAudio, SlidersSetVolumesAndFlushTheSettings) {
         EXPECT_FLOAT_EQ(reread.floatForKey(k.key), 0.25f) << k.key;
     }
     // The music slider sets the raw value even while ducked ...
-    EXPECT_NEAR(gainOf(c->_bgm), 0.25f, 1e-4);
+    EXPECT_NEAR(gainOf(c->audio().bgm()), 0.25f, 1e-4);
     // ... until the next ducking change applies the percentage again.
     c->setChangeBGMVol(40);
-    EXPECT_NEAR(gainOf(c->_bgm), 0.1f, 1e-4);
+    EXPECT_NEAR(gainOf(c->audio().bgm()), 0.1f, 1e-4);
 
     platform::ui::Slider other({0, 0, 100, 20});
     other.setTag(kTagOptionClose);
@@ -278,12 +279,12 @@ TEST_F(ControllerAudio, LogoVoiceEndLeadsThroughCautionToTitleInit) {
     for (bool voicePresent : {true, false}) {
         c->titleFlow().setTittleShowFlg(false);
         c->titleFlow().setTitleToucheState(0);
-        c->_audioFileName[0] = voicePresent ? clip("tarvel", 0.5, kVoiceAHz) : "absent_logo.ogg";
+        c->audio().setAudioFileName(0, voicePresent ? clip("tarvel", 0.5, kVoiceAHz) : "absent_logo.ogg");
         const double started = audio->now();
         c->startLogoVoice();
         double end = voicePresent ? -1 : started, caution = -1, title = -1;
         step(8.0, [&](double t) {
-            if (end < 0 && !c->_voice->isPlaying()) end = t;
+            if (end < 0 && !c->audio().voice()->isPlaying()) end = t;
             if (voicePresent && end < 0) {
                 EXPECT_EQ(c->titleFlow().titleToucheState(), 0);
             }
@@ -296,7 +297,7 @@ TEST_F(ControllerAudio, LogoVoiceEndLeadsThroughCautionToTitleInit) {
         // A pause, logo out, caution in; a pause, caution out, title in.
         EXPECT_NEAR(caution - t0, 3.0, 0.1) << voicePresent;
         EXPECT_NEAR(title - t0, 6.0, 0.15) << voicePresent;
-        EXPECT_EQ(c->_voiceListener, nullptr);
+        EXPECT_EQ(c->audio().voiceListener(), nullptr);
     }
 }
 
@@ -306,20 +307,20 @@ TEST_F(ControllerAudio, TitleVoiceEndLetsTheTitleAcceptATap) {
     for (bool voicePresent : {true, false}) {
         c->titleFlow().setTitleToucheState(0);
         c->titleFlow().setTitleToucheFlg(false);
-        c->_audioFileName[1] = voicePresent ? clip("title", 0.4, kVoiceBHz) : "absent_title.ogg";
+        c->audio().setAudioFileName(1, voicePresent ? clip("title", 0.4, kVoiceBHz) : "absent_title.ogg");
         c->startTitleMusicAndVoice();
-        ASSERT_NE(c->_bgm, nullptr);
-        EXPECT_TRUE(c->_bgm->isPlaying());
+        ASSERT_NE(c->audio().bgm(), nullptr);
+        EXPECT_TRUE(c->audio().bgm()->isPlaying());
         if (voicePresent) {
-            EXPECT_FLOAT_EQ(gainOf(c->_voice), 1.0f);
+            EXPECT_FLOAT_EQ(gainOf(c->audio().voice()), 1.0f);
             step(0.2);
             EXPECT_EQ(c->titleFlow().titleToucheState(), 0);
         }
         ASSERT_TRUE(stepUntil([&] { return c->titleFlow().titleToucheState() == 2; }, 1.0)) << voicePresent;
         EXPECT_TRUE(c->titleFlow().titleToucheFlg());
-        EXPECT_EQ(c->_voiceListener, nullptr);
+        EXPECT_EQ(c->audio().voiceListener(), nullptr);
         step(1.5);  // the music loops on
-        EXPECT_TRUE(c->_bgm->isPlaying());
+        EXPECT_TRUE(c->audio().bgm()->isPlaying());
     }
 }
 

@@ -217,7 +217,7 @@ protected:
 TEST_F(OptionViewTest, GeometryAndSliderValues) {
     prefs().setFloat(kKeyBgmVal, 0.25f);
     page("javascript_volChange?castId=3");
-    EXPECT_EQ(controller->_optionCastId, 3);
+    EXPECT_EQ(controller->optionView().optionCastId(), 3);
     ASSERT_EQ(tagged(kTagOptionOverlay).size(), 1u);
     ASSERT_EQ(tagged(kTagOptionPanel).size(), 1u);
     platform::ui::View* overlay = tagged(kTagOptionOverlay)[0];

@@ -42,12 +42,12 @@ TEST_F(ControllerLoadApp, FirstStartFadesTheLogoInThenRunsTheTitleSequence) {
     c->fades().setFadeStart(false);
     c->loadApp();
     EXPECT_TRUE(c->fades().fadeStart());
-    EXPECT_TRUE(c->_audioFileName[0].rfind("tarvel_", 0) == 0) << c->_audioFileName[0];
-    EXPECT_TRUE(c->_audioFileName[1].rfind("title_", 0) == 0) << c->_audioFileName[1];
+    EXPECT_TRUE(c->audio().audioFileName()[0].rfind("tarvel_", 0) == 0) << c->audio().audioFileName()[0];
+    EXPECT_TRUE(c->audio().audioFileName()[1].rfind("title_", 0) == 0) << c->audio().audioFileName()[1];
     backend->mainLoop().runFor(std::chrono::milliseconds(900));
-    EXPECT_EQ(c->_voice, nullptr);  // still fading in
+    EXPECT_EQ(c->audio().voice(), nullptr);  // still fading in
     backend->mainLoop().runFor(std::chrono::milliseconds(300));
-    EXPECT_NE(c->_voice, nullptr);
+    EXPECT_NE(c->audio().voice(), nullptr);
     ASSERT_TRUE(runUntil([&] { return screen() != nullptr; }, 60)) << logs.text();
     EXPECT_TRUE(c->titleFlow().tittleShowFlg());
     EXPECT_FALSE(c->outlets()._btnTitleHikitsugi->isHidden());

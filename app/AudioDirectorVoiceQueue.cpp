@@ -4,8 +4,8 @@
 // the client; replacing or stopping the queue cancels a pending delay.
 #include <chrono>
 
+#include "app/AudioDirector.h"
 #include "app/AudioListeners.h"
-#include "app/MyWebViewController.h"
 #include "app/Services.h"
 #include "app/SettingsKeys.h"
 #include "app/VoiceQueue.h"
@@ -24,7 +24,7 @@ void cancelVoiceDelay(std::uint64_t& task) {
 
 }  // namespace
 
-void MyWebViewController::javascript_playVoice(const Query& q) {
+void AudioDirector::javascript_playVoice(const Query& q) {
     const auto it = q.find("data");
     _voicePlayData = it == q.end() ? std::string() : it->second;
     platform::log("controller: javascript_playVoice: %s", _voicePlayData.c_str());
@@ -32,7 +32,7 @@ void MyWebViewController::javascript_playVoice(const Query& q) {
     playVoice();
 }
 
-void MyWebViewController::javascript_stopVoice() {
+void AudioDirector::javascript_stopVoice() {
     platform::log("controller: javascript_stopVoice");
     cancelVoiceDelay(_voiceDelayTask);
     resetChangeBGMVol();
@@ -40,7 +40,7 @@ void MyWebViewController::javascript_stopVoice() {
     // The rest of the queue stays; the next javascript_playVoice: replaces it.
 }
 
-void MyWebViewController::playVoice() {
+void AudioDirector::playVoice() {
     cancelVoiceDelay(_voiceDelayTask);
     // The clip that just ended (or is cut short) reports no more.
     releaseListener(_voiceClipListener);
@@ -59,21 +59,19 @@ void MyWebViewController::playVoice() {
         playVoiceItem(*item);
         return;
     }
-    std::weak_ptr<bool> alive = aliveToken();
-    _voiceDelayTask = services::mainLoop().postAfter(
-        std::chrono::milliseconds(item->delayMs), [this, alive, next = *item] {
-            const std::shared_ptr<bool> token = alive.lock();
-            if (!token || !*token) return;
-            _voiceDelayTask = 0;
-            playVoiceItem(next);
-        });
+    // The delay is a long long of milliseconds as the page wrote it.
+    _voiceDelayTask = services::mainLoop().postAfter(std::chrono::milliseconds(item->delayMs),
+                                                     lifeline_.guard([this, next = *item] {
+                                                         _voiceDelayTask = 0;
+                                                         playVoiceItem(next);
+                                                     }));
 }
 
-void MyWebViewController::playVoiceItem(const VoiceItem& item) {
+void AudioDirector::playVoiceItem(const VoiceItem& item) {
     if (item.ducking) setChangeBGMVol(*item.ducking);
     if (item.name.empty()) {
         resetChangeBGMVol();
-        evaluateScript(kVoiceDoneScript);
+        if (hooks_.evaluateScript) hooks_.evaluateScript(kVoiceDoneScript);
         return;
     }
     _voice = RK::SoundCache::shared()->getMusic(item.name.c_str());

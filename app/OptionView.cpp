@@ -1,16 +1,38 @@
-// The volume dialog: dimming overlay, panel, captions, three sliders and the
-// close button, built on demand inside the content container.
-#include "app/MyWebViewController.h"
-#include "app/OptionViewLayout.h"
+// The volume dialog's views and its three sliders.
+#include "app/OptionView.h"
+
+#include <memory>
+#include <vector>
+
 #include "app/Services.h"
+#include "app/SettingsKeys.h"
+#include "platform/Log.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/ImageCodec.h"
+#include "platform/ui/ImageView.h"
 
 namespace app {
+namespace {
 
 using platform::ui::Rect;
 
-platform::ui::ImagePtr MyWebViewController::addOptionView_LoadImage(const std::string& name, double sx, double sy,
-                                                                    int stretch) {
+void storeVolume(const char* key, float value) {
+    platform::Preferences& prefs = services::prefs();
+    prefs.setFloat(key, value);
+    prefs.flush();
+}
+
+}  // namespace
+
+OptionView::OptionView(AudioDirector& audio, const Outlets& outlets) : audio_(audio), outlets_(outlets) {}
+
+void OptionView::javascript_volChange(const Query& q) {
+    _optionCastId = queryInt(q, "castId");
+    addOptionView();
+}
+
+platform::ui::ImagePtr OptionView::addOptionView_LoadImage(const std::string& name, double sx, double sy,
+                                                           int stretch) const {
     auto picture = platform::ui::imageNamed(name);
     if (!picture) return nullptr;
     auto scaled = picture->scaledTo({picture->width() * sx, picture->height() * sy});
@@ -19,8 +41,7 @@ platform::ui::ImagePtr MyWebViewController::addOptionView_LoadImage(const std::s
     return scaled;
 }
 
-void MyWebViewController::addOptionView() {
-    view();
+void OptionView::addOptionView() {
     if (!outlets_._viewContents) return;
     auto overlay = std::make_shared<platform::ui::View>(outlets_._viewContents->frame());
     overlay->setTag(kTagOptionOverlay);
@@ -68,7 +89,7 @@ void MyWebViewController::addOptionView() {
     panel->addSubview(button);
 }
 
-void MyWebViewController::removeOptionView() {
+void OptionView::removeOptionView() {
     if (!outlets_._viewContents) return;
     std::vector<platform::ui::ViewPtr> doomed;
     for (const auto& child : outlets_._viewContents->subviews()) {
@@ -77,8 +98,31 @@ void MyWebViewController::removeOptionView() {
     for (const auto& child : doomed) child->removeFromSuperview();
 }
 
-void MyWebViewController::buttonAction(platform::ui::View& sender) {
+void OptionView::buttonAction(platform::ui::View& sender) {
     if (sender.tag() == kTagOptionClose) removeOptionView();
+}
+
+void OptionView::sliderChanged(platform::ui::Slider& slider) {
+    const float value = slider.value();
+    platform::log("controller: sliderChanged tag %d value %.2f", slider.tag(), value);
+    switch (slider.tag()) {
+        case kTagSliderVoice:
+            // A sample of the chosen character's voice at the new volume.
+            audio_.sampleVoice(_optionCastId, value);
+            storeVolume(kKeyVoiceVal, value);
+            break;
+        case kTagSliderSe:
+            audio_.sampleEffect(value);
+            storeVolume(kKeySeVal, value);
+            break;
+        case kTagSliderBgm:
+            // The raw value: the ducking comes back with its next change.
+            audio_.setRawMusicVolume(value);
+            storeVolume(kKeyBgmVal, value);
+            break;
+        default:
+            break;
+    }
 }
 
 }  // namespace app
