@@ -16,12 +16,14 @@
 //   ControllerDeferred.cpp   entry points that later subsystems fill in
 //   ControllerFlows.cpp      entry points of the title and download parts
 //
-// Everything runs on the main thread unless a member says otherwise. Fields
-// that the download and audio workers touch are atomic or locked. The
-// title sequence is the TitleFlow part; the download check, the loading
-// screen and the download workers are the DownloadFlow part, which the
-// destructor destroys (cancelling and joining the workers) before anything
-// else goes.
+// The controller keeps no state of its own beyond the views and the parts:
+// each concern is a part it owns (PageHost, FooterBar, Fades, Alerts,
+// AvatarHost, AudioDirector, OptionView, TitleFlow, DownloadFlow), and the
+// public methods here hand over to them, since pages and the delegate talk
+// to the controller. Everything runs on the main thread; the only state
+// shared with other threads is DownloadFlow's (its workers) and the audio
+// worker's. The destructor destroys DownloadFlow first (cancelling and
+// joining the workers) before anything else goes.
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -239,8 +241,6 @@ public:
     const TitleFlow& titleFlow() const { return *titleFlow_; }
     DownloadFlow& downloadFlow() { return *downloadFlow_; }
     const DownloadFlow& downloadFlow() const { return *downloadFlow_; }
-
-    // ---- state -----------------------------------------------------------
 
 private:
     void loadView();  // ControllerInterface.cpp
