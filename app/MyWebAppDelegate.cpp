@@ -8,14 +8,14 @@
 namespace app {
 
 MyWebAppDelegate::MyWebAppDelegate(AppConfig config)
-    : viewController(std::make_unique<MyWebViewController>(std::move(config))) {}
+    : viewController_(std::make_unique<MyWebViewController>(std::move(config))) {}
 
 bool MyWebAppDelegate::didFinishLaunching() {
-    window = &services::windowing().mainWindow();
-    window->addSubview(viewController->view());
+    window_ = &services::windowing().mainWindow();
+    window_->addSubview(viewController_->view());
 
-    viewController->adConversionInit();
-    viewController->adConversionRunInitial();
+    viewController_->adConversionInit();
+    viewController_->adConversionRunInitial();
 
     services::trackers().call(platform::TrackerKind::InstallAttribution, "start",
                               {kInstallAttributionAppId, kInstallAttributionKey});
@@ -33,9 +33,9 @@ bool MyWebAppDelegate::didFinishLaunching() {
     return true;
 }
 
-void MyWebAppDelegate::applicationWillResignActive() { viewController->willResignActive(); }
-void MyWebAppDelegate::applicationDidBecomeActive() { viewController->didBecomeActive(); }
-void MyWebAppDelegate::applicationWillTerminate() { viewController->adConversionRelease(); }
+void MyWebAppDelegate::applicationWillResignActive() { viewController_->willResignActive(); }
+void MyWebAppDelegate::applicationDidBecomeActive() { viewController_->didBecomeActive(); }
+void MyWebAppDelegate::applicationWillTerminate() { viewController_->adConversionRelease(); }
 
 // The notification and hand-over pieces belong to the sharing and
 // notification subsystem; until it is built they only log.

@@ -25,10 +25,14 @@ public:
     void didRegisterUserNotificationSettings();
     void didRegisterForRemoteNotificationsWithDeviceToken(const std::string& token);
 
-    platform::ui::Window* window = nullptr;  // the backend's main window
-    std::unique_ptr<MyWebViewController> viewController;
+    // The backend's main window (null before didFinishLaunching).
+    platform::ui::Window* window() const { return window_; }
+    // The main controller, owned for the application's lifetime.
+    MyWebViewController* viewController() const { return viewController_.get(); }
 
 private:
+    platform::ui::Window* window_ = nullptr;
+    std::unique_ptr<MyWebViewController> viewController_;
     void registerForNotifications();
 };
 

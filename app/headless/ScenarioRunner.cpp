@@ -180,8 +180,8 @@ struct ScenarioRunner::Impl {
     std::string lastScreen;  // the last "screen" line, so only changes are printed
 
     platform::headless::HeadlessWebView* web() {
-        if (!delegate || !delegate->viewController->outlets()._webView) return nullptr;
-        return static_cast<platform::headless::HeadlessWebView*>(delegate->viewController->outlets()._webView.get());
+        if (!delegate || !delegate->viewController()->outlets()._webView) return nullptr;
+        return static_cast<platform::headless::HeadlessWebView*>(delegate->viewController()->outlets()._webView.get());
     }
 
     void poll() {
@@ -210,7 +210,7 @@ struct ScenarioRunner::Impl {
     // belong to the title and are followed through "await".
     void pollLoadingScreen() {
         if (!delegate) return;
-        auto screen = delegate->viewController->viewDraw();
+        auto screen = delegate->viewController()->viewDraw();
         if (!screen) return;
         const CGView::DrawState state = screen->drawState();
         if (state != CGView::DrawState::NowLoading && state != CGView::DrawState::DownloadPage) return;
@@ -222,7 +222,7 @@ struct ScenarioRunner::Impl {
     }
 
     bool holds(const std::string& condition) {
-        auto& c = *delegate->viewController;
+        auto& c = *delegate->viewController();
         auto screen = c.viewDraw();
         // A state counts once a tick has loaded its images, so it is drawn.
         const bool drawn = screen && screen->drawState() == screen->drawInitState();
@@ -249,7 +249,7 @@ struct ScenarioRunner::Impl {
     }
 
     std::string await(const Step& step) {
-        if (!delegate->viewController->isViewLoaded()) return "launch first";
+        if (!delegate->viewController()->isViewLoaded()) return "launch first";
         const bool reached = backend->mainLoop().runUntil(
             [&] {
                 poll();
@@ -262,7 +262,7 @@ struct ScenarioRunner::Impl {
 
     // The button is laid out when the screen draws, so a frame is drawn first.
     std::string tapStart() {
-        auto& c = *delegate->viewController;
+        auto& c = *delegate->viewController();
         auto screen = c.viewDraw();
         if (!screen || !c.outlets()._viewContents) return "no loading screen";
         backend->headlessWindowing().screenshot();
@@ -301,7 +301,7 @@ struct ScenarioRunner::Impl {
         // A download loop still waiting for the start button (a run that
         // stopped on a failed step) would hold the drain for ever.
         if (delegate) {
-            if (auto waiting = delegate->viewController->semaphore()) waiting->signal();
+            if (auto waiting = delegate->viewController()->semaphore()) waiting->signal();
         }
         backend->queues().drain();
         delegate.reset();
@@ -337,7 +337,7 @@ struct ScenarioRunner::Impl {
             case StepKind::Launch: return launch();
             case StepKind::BecomeActive: return whenLaunched([&] { delegate->applicationDidBecomeActive(); });
             case StepKind::ResignActive: return whenLaunched([&] { delegate->applicationWillResignActive(); });
-            case StepKind::GameScreen: return whenLaunched([&] { delegate->viewController->webviewInit(step.text); });
+            case StepKind::GameScreen: return whenLaunched([&] { delegate->viewController()->webviewInit(step.text); });
             case StepKind::Navigate: return navigate(step);
             case StepKind::FinishLoad: return finishLoad();
             case StepKind::FailLoad: return failLoad(step);
@@ -355,7 +355,7 @@ struct ScenarioRunner::Impl {
     }
 
     std::string launch() {
-        if (delegate->viewController->isViewLoaded()) return "already launched";
+        if (delegate->viewController()->isViewLoaded()) return "already launched";
         delegate->didFinishLaunching();
         return "";
     }
@@ -363,7 +363,7 @@ struct ScenarioRunner::Impl {
     // The steps that need a launched application.
     template <typename Action>
     std::string whenLaunched(Action action) {
-        if (!delegate->viewController->isViewLoaded()) return "launch first";
+        if (!delegate->viewController()->isViewLoaded()) return "launch first";
         action();
         return "";
     }

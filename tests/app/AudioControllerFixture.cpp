@@ -26,7 +26,7 @@ void AudioControllerFixture::SetUp() {
     audio = std::make_unique<audiotest::LoopbackAudio>();
     ASSERT_TRUE(audio->ok());
     delegate = std::make_unique<MyWebAppDelegate>();
-    c = delegate->viewController.get();
+    c = delegate->viewController();
     c->setAvatarViewFactory([](platform::ui::Rect frame) { return std::make_unique<FakeAvatarView>(frame); });
     delegate->didFinishLaunching();  // view set-up: search list, device, volumes
     c->webviewInit("");

@@ -24,7 +24,7 @@ protected:
             seen.boxShown = !box.isHidden() && box.alpha() > 0;
             seen.boxOnContents = box.superview() == c->outlets()._viewContents.get() &&
                                  c->outlets()._viewContents->subviews().back().get() == &box;
-            const platform::ui::Point probe = box.convertPoint({25, 52}, delegate->window);
+            const platform::ui::Point probe = box.convertPoint({25, 52}, delegate->window());
             seen.pixel = backend->headlessWindowing().screenshot()->pixel(int(probe.x), int(probe.y));
         };
         ControllerOnSlowHost::SetUp();

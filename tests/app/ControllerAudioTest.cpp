@@ -145,7 +145,7 @@ TEST_F(ControllerAudio, ControllerGoneMidClipOrMidDelayLeavesPlayersQuiet) {
     for (double cutAt : {0.1, 0.5}) {  // inside A; inside B's delay
         if (!delegate) {
             delegate = std::make_unique<MyWebAppDelegate>();
-            c = delegate->viewController.get();
+            c = delegate->viewController();
             c->setAvatarViewFactory([](platform::ui::Rect frame) { return std::make_unique<FakeAvatarView>(frame); });
             delegate->didFinishLaunching();
         }

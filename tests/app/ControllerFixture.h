@@ -71,7 +71,7 @@ protected:
         backend->headlessWindowing().setScreenBounds(screen_);
         backend->headlessWindowing().setWebViewsFetch(false);
         delegate = std::make_unique<MyWebAppDelegate>(config);
-        controller = delegate->viewController.get();
+        controller = delegate->viewController();
         controller->setAvatarViewFactory([this](platform::ui::Rect frame) {
             auto avatar = std::make_unique<FakeAvatarView>(frame);
             avatars.push_back(avatar.get());

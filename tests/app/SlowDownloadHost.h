@@ -84,7 +84,7 @@ protected:
         config.appHost = host.baseUrl();
         config.downloadHost = host.baseUrl();
         delegate = std::make_unique<MyWebAppDelegate>(config);
-        c = delegate->viewController.get();
+        c = delegate->viewController();
         delegate->didFinishLaunching();
     }
     void TearDown() override {

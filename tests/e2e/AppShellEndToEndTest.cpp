@@ -36,7 +36,7 @@ protected:
         delegate->didFinishLaunching();
         delegate->applicationDidBecomeActive();
     }
-    app::MyWebViewController& controller() { return *delegate->viewController; }
+    app::MyWebViewController& controller() { return *delegate->viewController(); }
     platform::headless::HeadlessWebView& web() {
         return static_cast<platform::headless::HeadlessWebView&>(*controller().outlets()._webView);
     }

@@ -37,7 +37,7 @@ protected:
         config.appHost = server.baseUrl();
         config.downloadHost = server.baseUrl();
         delegate = std::make_unique<app::MyWebAppDelegate>(config);
-        c = delegate->viewController.get();
+        c = delegate->viewController();
         delegate->didFinishLaunching();
     }
     void TearDown() override {
