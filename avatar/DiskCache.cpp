@@ -1,5 +1,7 @@
 #include "avatar/DiskCache.h"
 
+#include <algorithm>
+
 #include "avatar/PathTemplate.h"
 #include "foundation/Directories.h"
 #include "foundation/Strings.h"
@@ -26,7 +28,7 @@ std::optional<std::string> cacheFileName(std::string_view url, std::string_view 
     const std::string_view rest = url.substr(prefix.size());
     if (!isSafeRelativePath(rest) || rest.size() > kMaxNameLength) {
         platform::log("avatar: no cache file for \"%.*s\": its path is no plain file name below the cache",
-                      static_cast<int>(url.size()), url.data());
+                      static_cast<int>(std::min<std::size_t>(url.size(), 200)), url.data());
         return std::nullopt;
     }
     std::string name(rest);
