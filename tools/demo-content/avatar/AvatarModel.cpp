@@ -62,7 +62,7 @@ Part skeleton(int pose, int height) {
         affine(kRoot, kModelSpace, "", {}, {{0, 0, 0, scale}}),
         affine(kBody, kRoot, "PARAM_BODY_ANGLE_X", {-10, 0, 10}, {{lean - 4}, {lean}, {lean + 4}}),
         affine(kHeadFrame, kBody, "PARAM_ANGLE_X", {-30, 0, 30}, {{tilt - 9}, {tilt}, {tilt + 9}}),
-        affine(kArmRight, kBody, "PARAM_ARM_R", {0, 1}, second ? std::vector<Pose>{{125}, {165}}
+        affine(kArmRight, kBody, "PARAM_ARM_R", {0, 1}, second ? std::vector<Pose>{{140}, {170}}
                                                                : std::vector<Pose>{{9}, {150}}),
         affine(kArmLeft, kBody, "", {}, {{second ? -32.0f : -9.0f}}),
         affine(kSwayHair, kHeadFrame, "PARAM_ACC_SWAY", kSwing, {{-9}, {0}, {9}}),
