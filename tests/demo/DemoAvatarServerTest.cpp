@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "tools/demo-content/avatar/AvatarPaths.h"
@@ -57,6 +58,25 @@ TEST(DemoAvatarPaths, OnlyWhatATemplateCanGiveMatches) {
         {"mesh2d/", false},                   {"", false},
     };
     for (const auto& c : cases) EXPECT_EQ(demoavatar::isAvatarPath(c.path), c.served) << c.path;
+}
+
+TEST(DemoAvatarFiles, EveryGeneratedFileIsOneTheServerAnswers) {
+    namespace fs = std::filesystem;
+    const fs::path img = fs::path(PELORA_DEMO_CONTENT_DIR) / "img";
+    std::map<std::string, int> byKind;
+    for (const auto& entry : fs::recursive_directory_iterator(img / "mesh2d")) {
+        if (!entry.is_regular_file()) continue;
+        const std::string path = fs::relative(entry.path(), img).string();
+        EXPECT_TRUE(demoavatar::isAvatarPath(path)) << path;
+        ++byKind[entry.path().extension().string()];
+    }
+    // Two of each picture one key chooses (24), the face by group, skin and
+    // face (8), the body by skin and outfit (4); a model per pose, group and
+    // height; an index per pose with its six motions.
+    EXPECT_EQ(byKind[".png"], 36);
+    EXPECT_EQ(byKind[".moc"], 8);
+    EXPECT_EQ(byKind[".json"], 2);
+    EXPECT_EQ(byKind[".mtn"], 12);
 }
 
 class DemoAvatarServer : public ::testing::Test {
