@@ -8,6 +8,8 @@
 #include <iterator>
 #include <nlohmann/json.hpp>
 
+#include "tools/demo-content/avatar/AvatarPaths.h"
+
 namespace demoserver {
 namespace {
 
@@ -22,6 +24,18 @@ bool readWhole(const std::string& path, std::string& out) {
 bool isPlainName(const std::string& name) {
     return !name.empty() && name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
            name.find("..") == std::string::npos;
+}
+
+// The content type of an avatar file, by its extension.
+const char* avatarType(const std::string& path) {
+    auto endsWith = [&](const char* ext) {
+        const size_t n = std::char_traits<char>::length(ext);
+        return path.size() >= n && path.compare(path.size() - n, n, ext) == 0;
+    };
+    if (endsWith(".png")) return "image/png";
+    if (endsWith(".json")) return "application/json";
+    if (endsWith(".mtn")) return "text/plain";
+    return "application/octet-stream";
 }
 
 // The query as sent ("id=3"), empty when none.
@@ -145,6 +159,9 @@ void DemoServer::answer(const httplib::Request& request, httplib::Response& resp
         serveFile(path, content + "/img/app_dl_img_all.jpg", "image/jpeg", response);
     } else if (path.rfind("/resource/download/zip/", 0) == 0 && isPlainName(path.substr(23))) {
         serveFile(path, content + "/zip/" + path.substr(23), "application/zip", response);
+    } else if (path.rfind("/img/mesh2d/", 0) == 0 && demoavatar::isAvatarPath(path.substr(5))) {
+        // Only what the avatar's templates (and its motion indexes) can name.
+        serveFile(path, content + path, avatarType(path), response);
     } else if (path == "/" || path == "/index.php") {
         serveFile(path, content + "/app/index.html", "text/html; charset=utf-8", response);
     } else {

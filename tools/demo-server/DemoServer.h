@@ -1,7 +1,9 @@
 #pragma once
 // The demo game's server on 127.0.0.1: the download host (version answer,
 // download lists, loading picture, archives) and the application host's
-// first home page, from the content tools/demo-content writes. Every request
+// first home page and avatar files ("/img/mesh2d/...", exactly the paths the
+// avatar's templates and motion indexes name), from the content
+// tools/demo-content writes. Every request
 // is logged as one JSON line (method, path, query, body, User-Agent, status).
 // Tests steer it per path: answer with a status, cut the body after some
 // bytes and drop the connection, delay the answer, or answer the version
@@ -23,7 +25,7 @@ struct Response;
 namespace demoserver {
 
 struct Options {
-    std::string contentDir;  // the output directory of pelora_demo_download_content
+    std::string contentDir;  // the output directory of pelora_demo_download_content (and img/mesh2d of the avatar)
     int port = 0;            // 0: any free port
     std::string logPath;     // JSON lines appended here; empty: no log file
     bool logToStdout = false;
