@@ -33,7 +33,7 @@ rendermodel::RenderJob jobFor(const demoavatar::Look& look) {
     job.width = 320;
     job.height = 480;
     for (const auto& t : demoavatar::partTemplates()) {
-        const std::string file = imgDir() + "/" + demoavatar::expandTemplate(t.text, look).value_or("");
+        const std::string file = imgDir() + "/" + demoavatar::expandTemplate(std::string(t.path), look).value_or("");
         if (t.number == 1000) job.modelBytes = readBytes(file);
         if (t.number >= 20) continue;
         Image picture;

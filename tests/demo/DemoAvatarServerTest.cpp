@@ -32,8 +32,8 @@ TEST(DemoAvatarPaths, TemplatesExpandAsTheAvatarViewExpandsThem) {
     for (const auto& c : cases) {
         for (const auto& t : demoavatar::partTemplates()) {
             if (t.number != c.number) continue;
-            const auto path = demoavatar::expandTemplate(t.text, look);
-            EXPECT_EQ(path.value_or(""), c.path) << t.text;
+            const auto path = demoavatar::expandTemplate(std::string(t.path), look);
+            EXPECT_EQ(path.value_or(""), c.path) << t.path;
         }
     }
     const auto face = demoavatar::expandTemplate("mesh2d/face/[Group:%d]/[Skin:%d]/[Face:%d]_[Skin:%d].png",
@@ -110,7 +110,7 @@ TEST_F(DemoAvatarServer, EveryTemplatePathOfSampleLooksIsAnsweredWithItsKindOfFi
     };
     for (const Look& look : looks) {
         for (const auto& t : demoavatar::partTemplates()) {
-            const std::string path = "/img/" + demoavatar::expandTemplate(t.text, look).value();
+            const std::string path = "/img/" + demoavatar::expandTemplate(std::string(t.path), look).value();
             const auto [status, body] = get(path);
             ASSERT_EQ(status, 200) << path;
             if (t.number < 20) {

@@ -68,8 +68,8 @@ std::vector<int> catalogueNumbers(const std::string& key) {
 void forEachCataloguePath(const std::function<void(int, const std::string&, const Look&)>& visit) {
     for (const PartTemplate& t : partTemplates()) {
         Look look;
-        eachLook(templateKeys(t.text), 0, look, [&](const Look& full) {
-            if (const auto path = expandTemplate(t.text, full)) visit(t.number, *path, full);
+        eachLook(templateKeys(std::string(t.path)), 0, look, [&](const Look& full) {
+            if (const auto path = expandTemplate(std::string(t.path), full)) visit(t.number, *path, full);
         });
     }
 }

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <utility>
+
+#include "avatar/PathTemplate.h"
 
 namespace demoavatar {
 namespace {
@@ -52,34 +56,6 @@ long readNumber(const std::string& path, size_t& at, int width) {
 
 }  // namespace
 
-const std::vector<PartTemplate>& partTemplates() {
-    static const std::vector<PartTemplate> templates = {
-        {0, "mesh2d/trophy/[Trophy:%d].png"},
-        {1, "mesh2d/front/[Front:%d].png"},
-        {2, "mesh2d/body_acc/front/[BodyAcc1:%d]_f.png"},
-        {3, "mesh2d/body_acc/front/[BodyAcc2:%d]_f.png"},
-        {4, "mesh2d/hair_acc/front/[HairAcc1:%d]_f.png"},
-        {5, "mesh2d/hair_acc/front/[HairAcc2:%d]_f.png"},
-        {6, "mesh2d/hair/front/[Hair:%d]_f.png"},
-        {7, "mesh2d/face_acc/[FaceAcc1:%d].png"},
-        {8, "mesh2d/face_acc/[FaceAcc2:%d].png"},
-        {9, "mesh2d/face/[Group:%d]/[Skin:%d]/[Face:%d]_[Skin:%d].png"},
-        {10, "mesh2d/body/front/[Skin:%d]/[Body:%d]_[Skin:%d]_f.png"},
-        {11, "mesh2d/hair/back/[Hair:%d]_b.png"},
-        {12, "mesh2d/hair_acc/back/[HairAcc2:%d]_b.png"},
-        {13, "mesh2d/hair_acc/back/[HairAcc1:%d]_b.png"},
-        {14, "mesh2d/body/back/[Body:%d]_b.png"},
-        {15, "mesh2d/back_acc/[BackAcc1:%d].png"},
-        {16, "mesh2d/back_acc/[BackAcc2:%d].png"},
-        {17, "mesh2d/body_acc/back/[BodyAcc2:%d]_b.png"},
-        {18, "mesh2d/body_acc/back/[BodyAcc1:%d]_b.png"},
-        {19, "mesh2d/bg/[Background:%d].png"},
-        {1000, "mesh2d/moc/[Pose:%04d]_[Group:%d]_[Height:%d][].moc"},
-        {3000, "mesh2d/mtn/[][Pose:%04d]/[Pose:%04d][]_motion.json"},
-    };
-    return templates;
-}
-
 std::vector<std::string> templateKeys(const std::string& text) {
     std::vector<std::string> keys;
     for (const Piece& piece : parse(text)) {
@@ -91,20 +67,9 @@ std::vector<std::string> templateKeys(const std::string& text) {
 }
 
 std::optional<std::string> expandTemplate(const std::string& text, const Look& look) {
-    std::string out;
-    for (const Piece& piece : parse(text)) {
-        if (!piece.placeholder) {
-            out += piece.text;
-            continue;
-        }
-        const auto it = look.find(piece.text);
-        const int value = it == look.end() ? 0 : it->second;
-        if (value == 0) return std::nullopt;
-        char number[16];
-        std::snprintf(number, sizeof number, piece.width == 4 ? "%04d" : "%d", value);
-        out += number;
-    }
-    return out;
+    avatar::ExpandedPath expanded = avatar::expandTemplate(text, look);
+    if (expanded.outcome != avatar::Expansion::Path) return std::nullopt;
+    return std::move(expanded.path);
 }
 
 bool matchesTemplate(const std::string& text, const std::string& path) {
@@ -141,7 +106,7 @@ bool isMotionFilePath(const std::string& path) {
 bool isAvatarPath(const std::string& path) {
     if (isMotionFilePath(path)) return true;
     return std::any_of(partTemplates().begin(), partTemplates().end(),
-                       [&](const PartTemplate& t) { return matchesTemplate(t.text, path); });
+                       [&](const PartTemplate& t) { return matchesTemplate(std::string(t.path), path); });
 }
 
 }  // namespace demoavatar

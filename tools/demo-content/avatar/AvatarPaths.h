@@ -4,29 +4,26 @@
 // placeholders filled from the look, "[]" standing for nothing), and the
 // motion files a motion index names beside itself. The content generator
 // lays its files out with these; the demo server answers exactly these.
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "avatar/Look.h"
+#include "avatar/PartTables.h"
+
 namespace demoavatar {
 
-// A look: part key ("Hair", "Skin", "Pose" ...) -> number; missing keys are 0.
-using Look = std::map<std::string, int>;
-
-struct PartTemplate {
-    int number;        // 0 ... 19 texture slot, 1000 model file, 3000 motion index
-    const char* text;  // e.g. "mesh2d/hair/front/[Hair:%d]_f.png"
-};
-
-// The templates in the order the avatar view requests them.
-const std::vector<PartTemplate>& partTemplates();
+// The look and the templates are the avatar view's own, so that the content
+// is laid out exactly where the client asks for it.
+using Look = avatar::Look;
+using avatar::PartTemplate;
+using avatar::partTemplates;
 
 // The part keys a template names, each once, in order of first appearance.
 std::vector<std::string> templateKeys(const std::string& text);
 
-// The template filled from the look; empty when any of its keys is 0 (the
-// part is absent and nothing is requested).
+// The template filled from the look as the avatar view fills it; empty when
+// any of its keys is 0 (the part is absent and nothing is requested).
 std::optional<std::string> expandTemplate(const std::string& text, const Look& look);
 
 // Whether `path` ("mesh2d/...", no leading slash) is what the template gives
