@@ -72,7 +72,7 @@ void MyWebViewController::dispatchAfterDownload() {
             services::queues(), platform::Queues::Priority::Background,
             [this, host, first, cancel = work_.cancelFlag()] {
                 ControllerDownloadObserver observer(*this);
-                _downloadErrState = install::downloadList(host, first, observer, cancel);
+                _downloadErrState = static_cast<int>(install::downloadList(host, first, observer, cancel));
                 if (!first) _dlWaitFlg = false;
                 _downloadRunActive = false;
             });
