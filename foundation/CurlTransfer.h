@@ -41,8 +41,6 @@ public:
     // Performs the transfer and fills status, codes, addresses and error text.
     void perform(HttpResponse& response);
 
-    const char* errorMessage() const { return errorBuffer_; }
-
     // libcurl callbacks, public so the fuzz target and tests can drive them.
     static std::size_t receiveBody(char* data, std::size_t size, std::size_t count, void* target);
     static std::size_t receiveHeader(char* data, std::size_t size, std::size_t count, void* headerText);
