@@ -109,7 +109,7 @@ void DownloadFlow::startRun(bool first) {
     const bool started = work_.start(services::queues(), platform::Queues::Priority::Background,
                                      [this, host, first, cancel = work_.cancelFlag()] {
                                          RunObserver observer(*this);
-                                         _downloadErrState = install::downloadList(host, first, observer, cancel);
+                                         _downloadErrState = static_cast<int>(install::downloadList(host, first, observer, cancel));
                                          if (!first) _dlWaitFlg = false;
                                          _downloadRunActive = false;
                                      });

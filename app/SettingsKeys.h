@@ -1,20 +1,13 @@
 #pragma once
-// The persisted settings table and the deployment identifiers of the
-// tracking services.
+// The persisted settings' defaults and the deployment identifiers of the
+// tracking services. The keys themselves are install/SettingsKeys.h, seen
+// here under their plain names.
+#include "install/SettingsKeys.h"
 #include "platform/Preferences.h"
 
 namespace app {
 
-inline constexpr const char* kKeyBgmVal = "BGM_VAL";
-inline constexpr const char* kKeySeVal = "SE_VAL";
-inline constexpr const char* kKeyVoiceVal = "VOICE_VAL";
-inline constexpr const char* kKeyDownloadFirst = "DOWNLOAD_FIRST";
-inline constexpr const char* kKeyDlResetFlg = "DL_RESET_FLG";
-inline constexpr const char* kKeyVoiceDlKey = "VOICE_DL_KEY";
-inline constexpr const char* kKeyUuid = "KEY_UUID";
-inline constexpr const char* kKeyFirstStarted = "FIRST_STARTED";
-inline constexpr const char* kKeyPaymentUrl = "PAYMENT_URL";
-inline constexpr const char* kKeyPaymentPrm = "PAYMENT_PRM";
+using namespace install::settings_keys;
 
 // The six registered defaults; the other four keys start absent.
 void registerSettingsDefaults(platform::Preferences& prefs);

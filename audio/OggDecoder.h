@@ -26,7 +26,7 @@ public:
     // malloc'ed block of bufferBytes filled by fillBuffer; the caller frees it.
     char* allocBuffer(int* bytes, bool loop, bool* endOfStream = nullptr);
     // The library's time seek: 0 or its error code.
-    int seekTime(double seconds);
+    [[nodiscard]] int seekTime(double seconds);
 
     int channels = 0;
     int rate = 0;
@@ -42,7 +42,7 @@ protected:
 
     // Takes the stdio stream (closed on failure as on success); 0 or the
     // library's negative code.
-    int openStream(FILE* file);
+    [[nodiscard]] int openStream(FILE* file);
 
     OggVorbis_File file_;
 };
@@ -51,9 +51,9 @@ class OggFileDecoder : public OggDecoder {
 public:
     OggFileDecoder() = default;
     // 0 on success, -1 when the file cannot be opened, else the library's code.
-    int open(const char* path);
+    [[nodiscard]] int open(const char* path);
     // Same over an already open stdio stream (fmemopen for in-memory data).
-    int open(FILE* file) { return openStream(file); }
+    [[nodiscard]] int open(FILE* file) { return openStream(file); }
 };
 
 // Whole-file decode. Null with the outputs untouched when the file does not

@@ -110,7 +110,10 @@ void OggPlayerIOS::stop() {
     alSourceStop(source_);
     unqueueAll();
     nextIndex_ = 0;
-    decoder_.seekTime(0.0);
+    if (const int error = decoder_.seekTime(0.0); error != 0) {
+        // The queue is then refilled from where the stream stood.
+        platform::log("OggPlayerIOS: cannot rewind the stream (%d)", error);
+    }
     endOfStream_ = false;
     for (int i = 0; i < 2 && !endOfStream_; ++i) fillAndQueue(i);
     nextIndex_ = 0;

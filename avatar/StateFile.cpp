@@ -1,16 +1,12 @@
 #include "avatar/StateFile.h"
 
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <optional>
 
 #include "avatar/PartNumbers.h"
 #include "foundation/Directories.h"
 #include "foundation/File.h"
 #include "foundation/FileSystem.h"
+#include "platform/AtomicFile.h"
 #include "platform/Log.h"
 
 namespace avatar {
@@ -18,19 +14,6 @@ namespace {
 
 // The file holds one character; anything much longer is not ours.
 constexpr int kMaxStateFileSize = 64;
-
-// Writes the bytes to a new file and forces them to the disk, so that the
-// rename that follows never exposes a file without its content.
-bool writeDurably(const std::string& path, const std::string& bytes) {
-    RK::WriteFile out;
-    if (!out.open(path, true, false)) return false;
-    bool ok = out.write(bytes.data(), bytes.size());
-    ok = ok && std::fflush(out.handle()) == 0;
-    ok = ok && ::fsync(::fileno(out.handle())) == 0;
-    // With the buffer flushed and synced, closing has nothing left to fail on.
-    out.close();
-    return ok;
-}
 
 }  // namespace
 
@@ -66,13 +49,8 @@ bool writeStateFile(const std::string& path, bool enabled) {
         platform::log("avatar: no state file to write");
         return false;
     }
-    const std::string temporary = path + ".tmp";
-    // A leftover of a write that died half-way (or anything else by that
-    // name) must not be written through.
-    RK::removeFile(temporary);
-    if (!writeDurably(temporary, enabled ? "1" : "0") || std::rename(temporary.c_str(), path.c_str()) != 0) {
-        platform::log("avatar: cannot write the state file \"%s\": %s", path.c_str(), std::strerror(errno));
-        RK::removeFile(temporary);
+    if (!platform::replaceFileAtomically(path, enabled ? "1" : "0", 0644)) {
+        platform::log("avatar: cannot write the state file \"%s\"", path.c_str());
         return false;
     }
     return true;

@@ -4,61 +4,96 @@
 #include <cstring>
 #include <new>
 
+#include "foundation/CookieJar.h"
+#include "foundation/CurlGlobal.h"
 #include "foundation/HttpResponse.h"
 #include "platform/Log.h"
 
 namespace RK {
 
-CurlTransfer::CurlTransfer() : handle_(curl_easy_init()) {}
+// Every option goes through set(), which names a refused one in the log and
+// in the response; the name is the option's own spelling.
+#define RK_CURL_SET(option, value) set(option, #option, value)
+
+CurlTransfer::CurlTransfer() {
+    initCurlOnce();
+    handle_ = curl_easy_init();
+    if (handle_ == nullptr) platform::log("RK::HttpClient: libcurl cannot make a transfer handle");
+}
 
 CurlTransfer::~CurlTransfer() {
     if (handle_) curl_easy_cleanup(handle_);
     curl_slist_free_all(headerList_);
 }
 
+template <typename T>
+bool CurlTransfer::set(CURLoption option, const char* name, T value) {
+    const CURLcode code = curl_easy_setopt(handle_, option, value);
+    if (code == CURLE_OK) return true;
+    setupCode_ = code;
+    std::snprintf(errorBuffer_, sizeof errorBuffer_, "libcurl refused %s: %s", name, curl_easy_strerror(code));
+    platform::log("RK::HttpClient: %s", errorBuffer_);
+    return false;
+}
+
 bool CurlTransfer::prepare(HttpRequest& request, HttpResponse& response, bool verifyTls) {
-    if (handle_ == nullptr) return false;
-    return setCommonOptions(request, response, verifyTls) && setCancelOptions(request) && setCookieOptions() &&
-           setMethodOptions(request);
+    if (handle_ == nullptr) {
+        setupCode_ = CURLE_FAILED_INIT;
+        std::snprintf(errorBuffer_, sizeof errorBuffer_, "libcurl cannot make a transfer handle");
+        return false;
+    }
+    return setCommonOptions(request, response, verifyTls) && setHeaderOptions(request) &&
+           setCancelOptions(request) && setCookieOptions(request) && setMethodOptions(request);
+}
+
+void CurlTransfer::reportSetupFailure(HttpResponse& response) const {
+    response.curlCode = setupCode_ != CURLE_OK ? setupCode_ : CURLE_FAILED_INIT;
+    response.errorText = errorBuffer_;
+    if (response.errorText.empty()) response.errorText = "cannot prepare the transfer";
 }
 
 bool CurlTransfer::setCommonOptions(HttpRequest& request, HttpResponse& response, bool verifyTls) {
-    CURL* h = handle_;
-    if (curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorBuffer_) != CURLE_OK) return false;
-    // These three cannot fail for a valid handle; their results are not needed.
-    curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, verifyTls ? 1L : 0L);
-    curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, verifyTls ? 2L : 0L);
-    // Time limits without SIGALRM, so send() works off the main thread.
-    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-    if (curl_easy_setopt(h, CURLOPT_TIMEOUT, static_cast<long>(request.timeout)) != CURLE_OK ||
-        curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, static_cast<long>(request.connectTimeout)) !=
-            CURLE_OK) {
-        return false;
-    }
-    if (!request.headers.empty()) {
-        for (const std::string& line : request.headers) {
-            curl_slist* grown = curl_slist_append(headerList_, line.c_str());
-            if (grown == nullptr) return false;
-            headerList_ = grown;
-        }
-        if (curl_easy_setopt(h, CURLOPT_HTTPHEADER, headerList_) != CURLE_OK) return false;
-    }
     bodyTarget_.body = &response.body;
-    bodyTarget_.handle = h;
+    bodyTarget_.handle = handle_;
     bodyTarget_.sink = request.bodySink ? &request.bodySink : nullptr;
     bodyTarget_.maxBody = request.maxBodySize;
     // libcurl refuses a longer announced length before any body byte; the
     // receiver enforces the limit on bodies without a length.
     if (request.maxBodySize > 0 &&
-        curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxBodySize)) != CURLE_OK) {
+        !RK_CURL_SET(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxBodySize))) {
         return false;
     }
-    return curl_easy_setopt(h, CURLOPT_URL, request.url.c_str()) == CURLE_OK &&
-           curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &CurlTransfer::receiveBody) == CURLE_OK &&
-           curl_easy_setopt(h, CURLOPT_WRITEDATA, &bodyTarget_) == CURLE_OK &&
-           curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, &CurlTransfer::receiveHeader) == CURLE_OK &&
-           curl_easy_setopt(h, CURLOPT_HEADERDATA, &response.headerText) == CURLE_OK &&
-           curl_easy_setopt(h, CURLOPT_USERAGENT, request.userAgent.c_str()) == CURLE_OK;
+    if (!request.protocols.empty() && (!RK_CURL_SET(CURLOPT_PROTOCOLS_STR, request.protocols.c_str()) ||
+                                       !RK_CURL_SET(CURLOPT_REDIR_PROTOCOLS_STR, request.protocols.c_str()))) {
+        return false;
+    }
+    return RK_CURL_SET(CURLOPT_ERRORBUFFER, errorBuffer_) &&
+           RK_CURL_SET(CURLOPT_SSL_VERIFYPEER, verifyTls ? 1L : 0L) &&
+           RK_CURL_SET(CURLOPT_SSL_VERIFYHOST, verifyTls ? 2L : 0L) &&
+           // Time limits without SIGALRM, so send() works off the main thread.
+           RK_CURL_SET(CURLOPT_NOSIGNAL, 1L) && RK_CURL_SET(CURLOPT_TIMEOUT, static_cast<long>(request.timeout)) &&
+           RK_CURL_SET(CURLOPT_CONNECTTIMEOUT, static_cast<long>(request.connectTimeout)) &&
+           RK_CURL_SET(CURLOPT_URL, request.url.c_str()) &&
+           RK_CURL_SET(CURLOPT_WRITEFUNCTION, &CurlTransfer::receiveBody) &&
+           RK_CURL_SET(CURLOPT_WRITEDATA, &bodyTarget_) &&
+           RK_CURL_SET(CURLOPT_HEADERFUNCTION, &CurlTransfer::receiveHeader) &&
+           RK_CURL_SET(CURLOPT_HEADERDATA, &response.headerText) &&
+           RK_CURL_SET(CURLOPT_USERAGENT, request.userAgent.c_str());
+}
+
+bool CurlTransfer::setHeaderOptions(HttpRequest& request) {
+    if (request.headers.empty()) return true;
+    for (const std::string& line : request.headers) {
+        curl_slist* grown = curl_slist_append(headerList_, line.c_str());
+        if (grown == nullptr) {
+            setupCode_ = CURLE_OUT_OF_MEMORY;
+            std::snprintf(errorBuffer_, sizeof errorBuffer_, "no memory for the request's header lines");
+            platform::log("RK::HttpClient: %s", errorBuffer_);
+            return false;
+        }
+        headerList_ = grown;
+    }
+    return RK_CURL_SET(CURLOPT_HTTPHEADER, headerList_);
 }
 
 // libcurl asks the progress callback many times a second while bytes flow
@@ -67,59 +102,72 @@ bool CurlTransfer::setCommonOptions(HttpRequest& request, HttpResponse& response
 bool CurlTransfer::setCancelOptions(HttpRequest& request) {
     if (!request.cancel) return true;
     // The request outlives the transfer, and so does the flag it holds.
-    return curl_easy_setopt(handle_, CURLOPT_XFERINFOFUNCTION, &CurlTransfer::checkCancel) == CURLE_OK &&
-           curl_easy_setopt(handle_, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(request.cancel.get())) ==
-               CURLE_OK &&
-           curl_easy_setopt(handle_, CURLOPT_NOPROGRESS, 0L) == CURLE_OK;
+    return RK_CURL_SET(CURLOPT_XFERINFOFUNCTION, &CurlTransfer::checkCancel) &&
+           RK_CURL_SET(CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(request.cancel.get())) &&
+           RK_CURL_SET(CURLOPT_NOPROGRESS, 0L);
 }
 
 int CurlTransfer::checkCancel(void* flag, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     return static_cast<const std::atomic<bool>*>(flag)->load() ? 1 : 0;
 }
 
-bool CurlTransfer::setCookieOptions() {
+bool CurlTransfer::setCookieOptions(HttpRequest& request) {
+    if (request.cookieJar) {
+        // An empty file name turns the cookie engine on without any file.
+        if (!RK_CURL_SET(CURLOPT_COOKIEFILE, "")) return false;
+        return request.cookieJar->share() == nullptr || RK_CURL_SET(CURLOPT_SHARE, request.cookieJar->share());
+    }
     const std::string cookies = cookieFilePath();
     if (cookies.empty()) return true;
     // libcurl copies string options, so the local string may go afterwards.
-    return curl_easy_setopt(handle_, CURLOPT_COOKIEFILE, cookies.c_str()) == CURLE_OK &&
-           curl_easy_setopt(handle_, CURLOPT_COOKIEJAR, cookies.c_str()) == CURLE_OK;
+    return RK_CURL_SET(CURLOPT_COOKIEFILE, cookies.c_str()) && RK_CURL_SET(CURLOPT_COOKIEJAR, cookies.c_str());
 }
 
 bool CurlTransfer::setMethodOptions(HttpRequest& request) {
-    CURL* h = handle_;
+    const long follow = request.followRedirects ? 1L : 0L;
+    if (!request.customMethod.empty()) {
+        return RK_CURL_SET(CURLOPT_CUSTOMREQUEST, request.customMethod.c_str()) &&
+               RK_CURL_SET(CURLOPT_FOLLOWLOCATION, follow);
+    }
     // libcurl does not copy POSTFIELDS: the request outlives the transfer.
-    const char* fields = request.body.empty() ? nullptr : request.body.data();
+    // An empty body is "", never null, which would make libcurl read stdin.
+    const char* fields = request.body.empty() ? "" : request.body.data();
     const long fieldsSize = static_cast<long>(request.body.size());
     switch (request.method) {
         case HttpMethodGet:
-            return curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L) == CURLE_OK;
+            return RK_CURL_SET(CURLOPT_FOLLOWLOCATION, follow);
         case HttpMethodPost:
-            return curl_easy_setopt(h, CURLOPT_POST, 1L) == CURLE_OK &&
-                   curl_easy_setopt(h, CURLOPT_POSTFIELDS, fields) == CURLE_OK &&
-                   curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE, fieldsSize) == CURLE_OK;
+            return RK_CURL_SET(CURLOPT_POST, 1L) && RK_CURL_SET(CURLOPT_POSTFIELDS, fields) &&
+                   RK_CURL_SET(CURLOPT_POSTFIELDSIZE, fieldsSize);
         case HttpMethodPut:
-            return curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, "PUT") == CURLE_OK &&
-                   curl_easy_setopt(h, CURLOPT_POSTFIELDS, fields) == CURLE_OK &&
-                   curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE, fieldsSize) == CURLE_OK;
+            return RK_CURL_SET(CURLOPT_CUSTOMREQUEST, "PUT") && RK_CURL_SET(CURLOPT_POSTFIELDS, fields) &&
+                   RK_CURL_SET(CURLOPT_POSTFIELDSIZE, fieldsSize);
         case HttpMethodDelete:
-            return curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, "DELETE") == CURLE_OK &&
-                   curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L) == CURLE_OK;
+            return RK_CURL_SET(CURLOPT_CUSTOMREQUEST, "DELETE") && RK_CURL_SET(CURLOPT_FOLLOWLOCATION, follow);
         default:
-            std::snprintf(errorBuffer_, sizeof errorBuffer_, "unsupported HTTP method %d",
-                          request.method);
+            setupCode_ = CURLE_UNSUPPORTED_PROTOCOL;
+            std::snprintf(errorBuffer_, sizeof errorBuffer_, "unsupported HTTP method %d", request.method);
+            platform::log("RK::HttpClient: %s", errorBuffer_);
             return false;
     }
 }
 
+#undef RK_CURL_SET
+
 void CurlTransfer::perform(HttpResponse& response) {
-    long status = -1;
     const CURLcode code = curl_easy_perform(handle_);
-    bool ok = code == CURLE_OK && curl_easy_getinfo(handle_, CURLINFO_RESPONSE_CODE, &status) == CURLE_OK;
-    ok = ok && status >= 200 && status <= 299;
-    response.statusCode = static_cast<int>(status);
-    response.succeeded = ok;
+    long status = 0;
+    const bool haveStatus = curl_easy_getinfo(handle_, CURLINFO_RESPONSE_CODE, &status) == CURLE_OK;
+    response.curlCode = code;
+    response.receivedStatus = haveStatus ? status : 0;
+    response.statusCode = code == CURLE_OK && haveStatus ? static_cast<int>(status) : -1;
+    response.succeeded = response.statusCode >= 200 && response.statusCode <= 299;
+    char* url = nullptr;
+    if (curl_easy_getinfo(handle_, CURLINFO_EFFECTIVE_URL, &url) == CURLE_OK && url) response.effectiveUrl = url;
+    url = nullptr;
+    if (curl_easy_getinfo(handle_, CURLINFO_REDIRECT_URL, &url) == CURLE_OK && url) response.redirectUrl = url;
     if (code == CURLE_FILESIZE_EXCEEDED || bodyTarget_.tooLarge) reportBodyTooLarge(response, code);
-    if (!ok) response.errorText = errorBuffer_;
+    if (!response.succeeded) response.errorText = errorBuffer_;
 }
 
 void CurlTransfer::reportBodyTooLarge(HttpResponse& response, CURLcode code) {

@@ -33,12 +33,13 @@ public:
     CurlTransfer& operator=(const CurlTransfer&) = delete;
 
     // Sets every option for the request, writing into the response. False
-    // at the first option libcurl refuses (or without a handle).
+    // (and a log line naming it) at the first option libcurl refuses, or
+    // without a handle.
     bool prepare(HttpRequest& request, HttpResponse& response, bool verifyTls);
-    // Performs the transfer and fills status, outcome and error text.
+    // After a failed prepare(): the refusing code and its message.
+    void reportSetupFailure(HttpResponse& response) const;
+    // Performs the transfer and fills status, codes, addresses and error text.
     void perform(HttpResponse& response);
-
-    const char* errorMessage() const { return errorBuffer_; }
 
     // libcurl callbacks, public so the fuzz target and tests can drive them.
     static std::size_t receiveBody(char* data, std::size_t size, std::size_t count, void* target);
@@ -50,12 +51,16 @@ private:
     static void reserveAnnouncedLength(CurlBodyTarget& target);
     static bool withinLimit(CurlBodyTarget& target, std::size_t n);
     void reportBodyTooLarge(HttpResponse& response, CURLcode code);
+    template <typename T>
+    bool set(CURLoption option, const char* name, T value);
     bool setCommonOptions(HttpRequest& request, HttpResponse& response, bool verifyTls);
+    bool setHeaderOptions(HttpRequest& request);
     bool setCancelOptions(HttpRequest& request);
-    bool setCookieOptions();
+    bool setCookieOptions(HttpRequest& request);
     bool setMethodOptions(HttpRequest& request);
 
-    CURL* handle_;
+    CURL* handle_ = nullptr;
+    CURLcode setupCode_ = CURLE_OK;
     curl_slist* headerList_ = nullptr;
     CurlBodyTarget bodyTarget_;
     char errorBuffer_[CURL_ERROR_SIZE] = {};

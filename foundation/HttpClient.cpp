@@ -14,18 +14,16 @@
 namespace RK {
 
 HttpClient& HttpClient::shared() {
-    // A function-local static is made once even when threads race to it,
-    // and libcurl's global set-up happens inside, before any handle exists.
+    // A function-local static is made once even when threads race to it.
     static HttpClient client;
     return client;
 }
 
 HttpClient::HttpClient() : tlsVerify_(PELORA_TLS_VERIFY != 0) {
-    curl_global_init(CURL_GLOBAL_DEFAULT);
     if (!tlsVerify_) platform::log("RK::HttpClient: built without TLS verification");
 }
 
-HttpClient::~HttpClient() { curl_global_cleanup(); }
+HttpClient::~HttpClient() = default;
 
 std::string HttpClient::defaultUserAgent() const {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -45,11 +43,12 @@ void HttpClient::setTlsVerification(bool verify) {
 HttpResponse* HttpClient::send(HttpRequest* request) {
     auto* response = new HttpResponse(request);
     if (request == nullptr) {
+        response->curlCode = CURLE_FAILED_INIT;
         response->errorText = "no request";
         platform::log("RK::HttpClient: send without a request");
         return response;
     }
-    const bool verify = tlsVerify_.load();
+    const bool verify = request->tlsCheck == HttpRequest::TlsCheck::Always || tlsVerify_.load();
     if (!verify) {
         platform::log("RK::HttpClient: TLS peer and host name NOT verified for %s",
                       request->url.c_str());
@@ -58,10 +57,11 @@ HttpResponse* HttpClient::send(HttpRequest* request) {
     if (transfer.prepare(*request, *response, verify)) {
         transfer.perform(*response);
     } else {
-        response->errorText = transfer.errorMessage();
-        if (response->errorText.empty()) response->errorText = "cannot prepare the transfer";
+        transfer.reportSetupFailure(*response);
     }
-    if (!response->succeeded) {
+    // A 3xx the request chose not to follow is an answer, not a failure.
+    const bool redirectKept = !request->followRedirects && !response->redirectUrl.empty();
+    if (!response->succeeded && !redirectKept) {
         platform::log("RK::HttpClient: %s failed: status %d, %s", request->url.c_str(),
                       response->statusCode,
                       response->errorText.empty() ? "no error text" : response->errorText.c_str());

@@ -12,6 +12,8 @@
 
 namespace RK {
 
+class CookieJar;
+
 enum HttpMethod : int {
     HttpMethodGet = 1,
     HttpMethodPost = 2,
@@ -53,6 +55,22 @@ public:
     // announced by Content-Length or found while receiving, ends the
     // transfer as a failure with the response's bodyTooLarge set.
     std::size_t maxBodySize = 0;
+    // Off: GET and DELETE give a 3xx answer back as it is, with its target
+    // in the response's redirectUrl (POST and PUT never follow).
+    bool followRedirects = true;
+    // When not empty, the method is sent by this name (as a GET without a
+    // body would be), whatever method says.
+    std::string customMethod;
+    // When not empty, the only schemes allowed, for the request and any
+    // redirect it follows (libcurl's list form: "http,https").
+    std::string protocols;
+    // When set, cookies live in this jar (memory only) instead of the
+    // client's cookie file.
+    std::shared_ptr<CookieJar> cookieJar;
+    // ClientSetting follows HttpClient::tlsVerification(); Always verifies
+    // whatever the client's setting is.
+    enum class TlsCheck { ClientSetting, Always };
+    TlsCheck tlsCheck = TlsCheck::ClientSetting;
 
 protected:
     ~HttpRequest() override = default;

@@ -4,12 +4,9 @@
 
 namespace RK {
 
-HttpResponse::HttpResponse(HttpRequest* request) : request_(request) {
-    if (request_) request_->retain();
-}
+HttpResponse::HttpResponse(HttpRequest* request) : request_(RefPtr<HttpRequest>::retainOf(request)) {}
 
-HttpResponse::~HttpResponse() {
-    if (request_) request_->release();
-}
+// Defined here, where HttpRequest is complete, so request_ can release it.
+HttpResponse::~HttpResponse() = default;
 
 }  // namespace RK

@@ -1,6 +1,6 @@
 #pragma once
 // The answer to one request: status, body, header lines and, on failure,
-// libcurl's error text. Owned by the caller of send(), who releases it.
+// libcurl's code and error text. Owned by the caller of send(), who releases it.
 #include <string>
 #include <vector>
 
@@ -15,7 +15,7 @@ public:
     // Retains the request (which may be null) for the response's whole life.
     explicit HttpResponse(HttpRequest* request);
 
-    HttpRequest* request() const { return request_; }
+    HttpRequest* request() const { return request_.get(); }
     // The body as a string, zero bytes included.
     std::string bodyString() const { return std::string(body.begin(), body.end()); }
     std::string headerString() const { return std::string(headerText.begin(), headerText.end()); }
@@ -26,12 +26,16 @@ public:
     int statusCode = -1;            // -1 when no status was read
     std::string errorText;          // libcurl's message when not succeeded (may be empty)
     bool bodyTooLarge = false;      // the body passed the request's maxBodySize; body is then empty
+    int curlCode = 0;               // libcurl's CURLcode of the transfer (or of the option it refused)
+    long receivedStatus = 0;        // the status line's code even when the transfer failed later; 0 if none
+    std::string effectiveUrl;       // the address that answered last
+    std::string redirectUrl;        // the target of a 3xx answer not followed, as libcurl resolves it
 
 protected:
     ~HttpResponse() override;
 
 private:
-    HttpRequest* request_;
+    RefPtr<HttpRequest> request_;
 };
 
 }  // namespace RK

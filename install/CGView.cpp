@@ -3,6 +3,7 @@
 #include "install/CGView.h"
 
 #include "install/DownloadRun.h"
+#include "install/SettingsKeys.h"
 #include "platform/Backend.h"
 #include "platform/Preferences.h"
 #include "platform/ui/ImageCodec.h"

@@ -1,7 +1,7 @@
 #include "install/DownloadRun.h"
 
-#include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "foundation/SearchPaths.h"
@@ -14,6 +14,7 @@
 #include "install/Fetch.h"
 #include "install/InstallRecords.h"
 #include "install/VoiceFiles.h"
+#include "platform/AtomicFile.h"
 #include "platform/Backend.h"
 #include "platform/Log.h"
 #include "platform/Preferences.h"
@@ -52,21 +53,13 @@ void removeWithdrawnVoices(RecordLog& log, const std::vector<ListLine>& lines, c
 
 // The loading-screen picture, put in place whole or not at all.
 bool fetchPicture(const std::string& host, const std::string& path, const RK::HttpCancelFlag& cancel) {
-    RK::HttpResponse* response =
+    const ResponsePtr response =
         downloadAF((host + "/img/php/app_dl_img_all.php").c_str(), kMaxLoadingPicture, cancel);
-    if (response == nullptr) return false;
-    const std::string temp = path + ".part";
-    std::FILE* out = std::fopen(temp.c_str(), "wb");
-    bool written = out != nullptr;
-    if (out != nullptr) {
-        written = std::fwrite(response->body.data(), 1, response->body.size(), out) == response->body.size();
-        written = std::fclose(out) == 0 && written;
-    }
-    response->release();
-    if (!written || std::rename(temp.c_str(), path.c_str()) != 0) {
+    if (!response) return false;
+    const std::string_view body(response->body.data(), response->body.size());
+    if (!platform::replaceFileAtomically(path, body, 0644, path + ".part")) {
         // The screen then falls back to its bundled picture.
         platform::log("download: cannot store the loading picture at %s", path.c_str());
-        std::remove(temp.c_str());
     }
     return true;
 }
@@ -87,47 +80,46 @@ bool installGroup(const std::string& host, const std::string& name, const std::v
     return true;
 }
 
-int installGroups(const std::string& host, const Classification& work, const RunPaths& paths, RecordLog& log,
+DownloadError installGroups(const std::string& host, const Classification& work, const RunPaths& paths, RecordLog& log,
                   DownloadObserver& observer, const RK::HttpCancelFlag& cancel) {
-    if (!fetchPicture(host, paths.picture, cancel)) return kDownloadFetchFailed;
+    if (!fetchPicture(host, paths.picture, cancel)) return DownloadError::FetchFailed;
     observer.showDownloadPage();
     const int n = static_cast<int>(work.groups.size());
     int i = 0;
     for (const auto& [name, lines] : work.groups) {
-        if (!installGroup(host, name, lines, paths, log, cancel)) return kDownloadFetchFailed;
+        if (!installGroup(host, name, lines, paths, log, cancel)) return DownloadError::FetchFailed;
         observer.setGaugeTarget(gaugeTarget(++i, n));
     }
-    return kDownloadOk;
+    return DownloadError::Ok;
 }
 
 void markRunFinished(platform::Preferences& prefs) {
     if (prefs.boolForKey(kKeyDownloadFirst)) prefs.setFloat(kKeyDownloadFirst, 0.0f);
-    prefs.setFloat(kKeyDownloadReset, 0.0f);
+    prefs.setFloat(kKeyDlResetFlg, 0.0f);
     prefs.flush();
 }
 
 }  // namespace
 
-int downloadList(const std::string& downloadHost, bool first, DownloadObserver& observer,
+DownloadError downloadList(const std::string& downloadHost, bool first, DownloadObserver& observer,
                  const RK::HttpCancelFlag& cancel) {
     platform::Backend* backend = platform::backend();
     const RunPaths paths = runPaths();
     if (backend == nullptr || paths.caches.empty()) {
         platform::log("downloadList: no app home; nothing is downloaded");
-        return kDownloadListFailed;
+        return DownloadError::ListFailed;
     }
     platform::Preferences& prefs = backend->preferences();
-    const int voiceKey = static_cast<int>(prefs.integerForKey(kKeyVoiceDownload));
+    const int voiceKey = static_cast<int>(prefs.integerForKey(kKeyVoiceDlKey));
     const std::string listUrl = RK::format("%s/app_dl_list.php?id=%d", downloadHost.c_str(), voiceKey);
-    const bool resetFlag = prefs.boolForKey(kKeyDownloadReset);
+    const bool resetFlag = prefs.boolForKey(kKeyDlResetFlg);
 
     InstallRecords records;
     records.load(paths.records);
 
-    RK::HttpResponse* response = downloadAF(listUrl.c_str(), kMaxDownloadList, cancel);
-    if (response == nullptr) return kDownloadListFailed;
+    const ResponsePtr response = downloadAF(listUrl.c_str(), kMaxDownloadList, cancel);
+    if (!response) return DownloadError::ListFailed;
     const ListBody body(response->bodyString());
-    response->release();
 
     VoiceFiles voices(paths.caches);
     const Classification work = classifyList(body.lines(), records, resetFlag,
@@ -139,7 +131,7 @@ int downloadList(const std::string& downloadHost, bool first, DownloadObserver& 
     removeWithdrawnVoices(log, work.removal, paths.caches);
     log.sync();
 
-    int error = kDownloadOk;
+    DownloadError error = DownloadError::Ok;
     if (!work.groups.empty()) {
         error = installGroups(downloadHost, work, paths, log, observer, cancel);
     } else if (first) {
@@ -147,7 +139,7 @@ int downloadList(const std::string& downloadHost, bool first, DownloadObserver& 
         observer.showDownloadPage();
         observer.setGaugeTarget(100);
     }
-    if (error == kDownloadOk) markRunFinished(prefs);
+    if (error == DownloadError::Ok) markRunFinished(prefs);
     RK::removeFile(paths.archive);
     log.close();
     return error;

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "foundation/HttpRequest.h"
+#include "install/SettingsKeys.h"
 
 namespace install {
 
@@ -35,17 +36,12 @@ public:
     std::atomic<int> gaugeTarget{0};
 };
 
-// What the run came to, the values of _downloadErrState.
-enum DownloadError : int {
-    kDownloadOk = 0,
-    kDownloadFetchFailed = 1,  // the picture or an archive: not fetched or not installed
-    kDownloadListFailed = 2,   // the list could not be fetched; nothing was changed
+// What the run came to; the numbers are the values of _downloadErrState.
+enum class DownloadError : int {
+    Ok = 0,
+    FetchFailed = 1,  // the picture or an archive: not fetched or not installed
+    ListFailed = 2,   // the list could not be fetched; nothing was changed
 };
-
-// Settings keys the run reads and writes.
-inline constexpr const char* kKeyDownloadFirst = "DOWNLOAD_FIRST";
-inline constexpr const char* kKeyDownloadReset = "DL_RESET_FLG";
-inline constexpr const char* kKeyVoiceDownload = "VOICE_DL_KEY";
 
 // Files of the run, below the caches and temporary directories.
 inline constexpr const char* kRecordFileName = "localDownloadData.txt";
@@ -53,10 +49,10 @@ inline constexpr const char* kArchiveFileName = "downloadZip.zip";
 inline constexpr const char* kPictureFileName = "downloadGirlImg.jpg";
 
 // downloadList:(first). downloadHost is "http://host[:port]". Blocks for
-// the whole run; returns a DownloadError. Once cancel turns true the
+// the whole run. Once cancel turns true the
 // transfer in flight stops and the run ends as a failed fetch (records of
 // what was finished stay, the settings are left alone).
-int downloadList(const std::string& downloadHost, bool first, DownloadObserver& observer,
+[[nodiscard]] DownloadError downloadList(const std::string& downloadHost, bool first, DownloadObserver& observer,
                  const RK::HttpCancelFlag& cancel = {});
 
 }  // namespace install

@@ -10,28 +10,29 @@
 namespace install {
 namespace {
 
-// Null (and the response released) unless the transfer completed with 2xx.
-RK::HttpResponse* keepIfAnswered(RK::HttpResponse* response, const char* url) {
-    if (response == nullptr) return nullptr;
+// Empty (the response released) unless the transfer completed with 2xx.
+ResponsePtr keepIfAnswered(ResponsePtr response, const char* url) {
+    if (!response) return response;
     if (!response->errorText.empty() || response->statusCode < 200 || response->statusCode > 299) {
         platform::log("download: no response from %s (status %d)", url, response->statusCode);
-        response->release();
-        return nullptr;
+        return ResponsePtr();
     }
     return response;
 }
 
+ResponsePtr get(const RK::RefPtr<RK::HttpRequest>& request, const char* url) {
+    return keepIfAnswered(ResponsePtr::adopt(RK::HttpClient::shared().send(request.get())), url);
+}
+
 }  // namespace
 
-RK::HttpResponse* downloadAF(const char* url, std::size_t maxBody, const RK::HttpCancelFlag& cancel) {
-    RK::HttpGetRequest* request = new RK::HttpGetRequest();
+ResponsePtr downloadAF(const char* url, std::size_t maxBody, const RK::HttpCancelFlag& cancel) {
+    auto request = RK::RefPtr<RK::HttpRequest>::adopt(new RK::HttpGetRequest());
     request->setUrl(url);
     request->method = RK::HttpMethodGet;
     request->maxBodySize = maxBody;
     request->cancel = cancel;
-    RK::HttpResponse* response = RK::HttpClient::shared().send(request);
-    request->release();
-    return keepIfAnswered(response, url ? url : "");
+    return get(request, url ? url : "");
 }
 
 bool downloadToFile(const std::string& url, const std::string& path, const RK::HttpCancelFlag& cancel) {
@@ -41,7 +42,7 @@ bool downloadToFile(const std::string& url, const std::string& path, const RK::H
         platform::log("download: cannot write %s", path.c_str());
         return false;
     }
-    RK::HttpGetRequest* request = new RK::HttpGetRequest();
+    auto request = RK::RefPtr<RK::HttpRequest>::adopt(new RK::HttpGetRequest());
     request->setUrl(url.c_str());
     request->cancel = cancel;
     bool writeFailed = false;
@@ -50,11 +51,9 @@ bool downloadToFile(const std::string& url, const std::string& path, const RK::H
         writeFailed = true;
         return false;
     };
-    RK::HttpResponse* response = keepIfAnswered(RK::HttpClient::shared().send(request), url.c_str());
-    request->release();
+    const bool answered = static_cast<bool>(get(request, url.c_str()));
     const bool closed = std::fclose(out) == 0;
-    const bool ok = response != nullptr && !writeFailed && closed;
-    if (response != nullptr) response->release();
+    const bool ok = answered && !writeFailed && closed;
     if (!ok) {
         if (writeFailed || !closed) platform::log("download: writing %s failed", path.c_str());
         std::remove(path.c_str());

@@ -7,12 +7,12 @@
 #include <string>
 
 #include "foundation/HttpRequest.h"
-
-namespace RK {
-class HttpResponse;
-}
+#include "foundation/HttpResponse.h"
+#include "foundation/Ref.h"
 
 namespace install {
+
+using ResponsePtr = RK::RefPtr<RK::HttpResponse>;
 
 // The largest bodies taken into memory, each far above what the download
 // host really sends, so only a broken or hostile host ever reaches them; a
@@ -25,15 +25,14 @@ inline constexpr std::size_t kMaxDownloadList = 8u << 20;
 //   loading-screen picture: one screen-sized JPEG, normally well under 1 MiB.
 inline constexpr std::size_t kMaxLoadingPicture = 16u << 20;
 
-// downloadAF: a GET of url whose body is at most maxBody bytes. Null when
+// downloadAF: a GET of url whose body is at most maxBody bytes. Empty when
 // there is no usable answer (a longer body included); otherwise the
-// response with one reference, which the caller releases. A transfer
-// stops early (no response) once cancel turns true.
-RK::HttpResponse* downloadAF(const char* url, std::size_t maxBody, const RK::HttpCancelFlag& cancel = nullptr);
+// response. A transfer stops early (no response) once cancel turns true.
+[[nodiscard]] ResponsePtr downloadAF(const char* url, std::size_t maxBody, const RK::HttpCancelFlag& cancel = nullptr);
 
 // A GET of url whose body streams into the file at path (replacing it), so
 // memory stays small however large the body is. False, with no file left
 // at path, when there is no usable answer or the file cannot be written.
-bool downloadToFile(const std::string& url, const std::string& path, const RK::HttpCancelFlag& cancel = {});
+[[nodiscard]] bool downloadToFile(const std::string& url, const std::string& path, const RK::HttpCancelFlag& cancel = {});
 
 }  // namespace install

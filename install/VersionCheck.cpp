@@ -27,10 +27,8 @@ VersionOutcome versionOutcomeFor(const RK::HttpResponse* response) {
 }
 
 VersionOutcome checkVersion(const std::string& downloadHost) {
-    RK::HttpResponse* response = downloadAF(versionCheckUrl(downloadHost).c_str(), kMaxVersionAnswer);
-    const VersionOutcome outcome = versionOutcomeFor(response);
-    if (response != nullptr) response->release();
-    return outcome;
+    const ResponsePtr response = downloadAF(versionCheckUrl(downloadHost).c_str(), kMaxVersionAnswer);
+    return versionOutcomeFor(response.get());
 }
 
 }  // namespace install

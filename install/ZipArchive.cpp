@@ -1,8 +1,6 @@
 #include "install/ZipArchive.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 #include <zip.h>
 
 #include <climits>
@@ -13,6 +11,7 @@
 
 #include "foundation/SearchPaths.h"
 #include "foundation/FileSystem.h"
+#include "platform/AtomicFile.h"
 #include "platform/Log.h"
 #include "platform/PathNames.h"
 
@@ -28,6 +27,12 @@ constexpr std::size_t kCopyChunk = 256 * 1024;
 // Files are written under this prefix and renamed into place; no entry may
 // take such a name.
 constexpr const char* kTempPrefix = ".unpack-";
+
+// Entries are renamed into place without a sync of their own: an fsync of
+// each file and of its directory made an archive of 10^5 tiny entries take
+// 100 s instead of 4 s. installArchiveFile syncs the file system once after
+// the last entry, and an archive is recorded as installed only after that.
+constexpr platform::FileSync kEntrySync = platform::FileSync::CallerSyncs;
 
 std::string lastComponent(const std::string& normalised) {
     const std::size_t slash = normalised.rfind('/');
@@ -47,19 +52,9 @@ bool isUnixSymlink(zip* archive, zip_uint64_t index) {
     return ((attributes >> 16) & S_IFMT) == S_IFLNK;
 }
 
-bool writeAll(int fd, const char* data, std::size_t length) {
-    while (length > 0) {
-        const ssize_t n = ::write(fd, data, length);
-        if (n < 0) return false;
-        data += n;
-        length -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-// Reads the open entry to its end into fd; false on a read or CRC error or
+// Reads the open entry to its end into out; false on a read or CRC error or
 // when the entry holds another number of bytes than its header promised.
-bool copyEntry(zip_file_t* file, int fd, std::uint64_t expected, const std::string& name) {
+bool copyEntry(zip_file_t* file, platform::AtomicFileWriter& out, std::uint64_t expected, const std::string& name) {
     // One byte more than promised shows an entry that holds more.
     const std::size_t size = expected < kCopyChunk ? static_cast<std::size_t>(expected) + 1 : kCopyChunk;
     const std::unique_ptr<char[]> chunk(new char[size]);
@@ -73,7 +68,7 @@ bool copyEntry(zip_file_t* file, int fd, std::uint64_t expected, const std::stri
         if (n == 0) break;
         total += static_cast<std::uint64_t>(n);
         if (total > expected) break;
-        if (!writeAll(fd, chunk.get(), static_cast<std::size_t>(n))) {
+        if (!out.write(chunk.get(), static_cast<std::size_t>(n))) {
             platform::log("ZipArchive: writing %s failed", name.c_str());
             return false;
         }
@@ -239,28 +234,20 @@ ExtractResult ZipArchive::extract(int index, const std::string& destination) con
 }
 
 ExtractResult ZipArchive::writeFile(const ZipEntryInfo& info, const std::string& target) const {
-    std::string temp = directoryOf(target) + "/" + kTempPrefix + "XXXXXX";
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0) {
+    platform::AtomicFileWriter out(target, directoryOf(target) + "/" + kTempPrefix + "XXXXXX", 0644);
+    if (!out.isOpen()) {
         platform::log("ZipArchive: cannot create a file beside %s", target.c_str());
         return ExtractResult::Failed;
     }
-    bool ok = ::fchmod(fd, 0644) == 0;
-    zip_file_t* file = ok ? zip_fopen_index(archive_, static_cast<zip_uint64_t>(info.index), 0) : nullptr;
+    zip_file_t* file = zip_fopen_index(archive_, static_cast<zip_uint64_t>(info.index), 0);
     if (file == nullptr) {
         platform::log("ZipArchive: cannot read entry %s", info.name.c_str());
-        ok = false;
-    } else {
-        ok = copyEntry(file, fd, info.size, info.name);
-        zip_fclose(file);
+        return ExtractResult::Failed;
     }
-    if (::close(fd) != 0) ok = false;
-    if (ok && ::rename(temp.c_str(), target.c_str()) != 0) {
+    const bool copied = copyEntry(file, out, info.size, info.name);
+    zip_fclose(file);
+    if (!copied || !out.commit(kEntrySync)) {
         platform::log("ZipArchive: cannot put %s in place", target.c_str());
-        ok = false;
-    }
-    if (!ok) {
-        ::unlink(temp.c_str());
         return ExtractResult::Failed;
     }
     return ExtractResult::Written;

@@ -62,7 +62,9 @@ public:
 
     // Unpacks one entry below destination. A directory entry makes its
     // directories; a file is written only when its directory already exists.
-    ExtractResult extract(int index, const std::string& destination) const;
+    // A file is renamed into place whole but not synced: whoever relies on
+    // it afterwards syncs the file system first (installArchiveFile does).
+    [[nodiscard]] ExtractResult extract(int index, const std::string& destination) const;
     // The same as a yes/no: true when a file or directory is in place.
     bool extractEntry(int index, const std::string& destination) const;
 

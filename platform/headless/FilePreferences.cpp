@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/Log.h"
-#include "platform/headless/AtomicFile.h"
+#include "platform/AtomicFile.h"
 
 namespace platform::headless {
 

@@ -1,5 +1,7 @@
 #include "platform/headless/HeadlessBackend.h"
 
+#include "foundation/CurlUrlSession.h"
+
 namespace platform::headless {
 
 HeadlessBackend::HeadlessBackend(Options options) {
@@ -18,7 +20,10 @@ HeadlessBackend::HeadlessBackend(Options options) {
     queues_ = std::make_unique<ThreadPoolQueues>();
     system_ = std::make_unique<HeadlessSystem>();
     trackers_ = std::make_unique<HeadlessTrackers>(directories_->home() + "/Library/trackers.jsonl", *clock_);
-    windowing_ = std::make_unique<HeadlessWindowing>(*mainLoop_, *queues_);
+    // The web views fetch through foundation's HTTP client, the process's
+    // one libcurl user.
+    windowing_ = std::make_unique<HeadlessWindowing>(*mainLoop_, *queues_,
+                                                     [] { return std::make_shared<RK::CurlUrlSession>(); });
     audioSession_ = std::make_unique<HeadlessAudioSession>();
     systemAudio_ = std::make_unique<HeadlessSystemAudio>(*mainLoop_);
 }

@@ -1,10 +1,7 @@
 #include "platform/headless/HeadlessWebView.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <cctype>
-#include <mutex>
 
 #include "platform/Log.h"
 
@@ -13,11 +10,9 @@ namespace platform::headless {
 namespace {
 
 constexpr std::size_t kBodyLimit = 8u << 20;  // a page larger than this is cut, not buffered whole
-constexpr long kTimeoutSeconds = 30;
+constexpr int kTimeoutSeconds = 30;
 
-std::once_flag curlInit;
-
-bool sameHeaderNameHelper(const std::string& a, const char* b) {
+bool sameHeaderName(const std::string& a, const char* b) {
     std::size_t n = std::char_traits<char>::length(b);
     if (a.size() != n) return false;
     for (std::size_t i = 0; i < n; ++i) {
@@ -26,123 +21,19 @@ bool sameHeaderNameHelper(const std::string& a, const char* b) {
     return true;
 }
 
-bool hasScheme(const std::string& url) {
-    std::size_t colon = url.find(':');
-    if (colon == std::string::npos || colon == 0 || !std::isalpha(static_cast<unsigned char>(url[0]))) return false;
-    for (std::size_t i = 1; i < colon; ++i) {
-        char c = url[i];
-        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '+' && c != '-' && c != '.') return false;
-    }
-    return true;
-}
-
-// Keeps the Location header as the server wrote it.
-size_t readHeader(char* data, size_t size, size_t count, void* context) {
-    size_t n = size * count;
-    std::string line(data, n);
-    if (line.size() > 9 && sameHeaderNameHelper(line.substr(0, 9), "location:")) {
-        std::size_t b = line.find_first_not_of(" \t", 9), e = line.find_last_not_of(" \t\r\n");
-        *static_cast<std::string*>(context) = (b == std::string::npos || e < b) ? "" : line.substr(b, e - b + 1);
-    }
-    return n;
-}
-
-size_t appendBody(char* data, size_t size, size_t count, void* context) {
-    auto* body = static_cast<std::string*>(context);
-    size_t n = size * count;
-    if (body->size() < kBodyLimit) body->append(data, std::min(n, kBodyLimit - body->size()));
-    return n;
-}
-
-bool sameHeaderName(const std::string& a, const char* b) { return sameHeaderNameHelper(a, b); }
-
-}  // namespace
-
-struct HeadlessWebView::FetchResult {
-    int curlCode = 0;
-    long status = 0;
-    std::string effectiveUrl;
-    std::string redirectUrl;  // where a 3xx answer points, absolute
-    std::string body;
-    std::string error;
-};
-
-// One cookie store per view, shared by its fetches on the queue threads.
-struct HeadlessWebView::CookieJar {
-    CURLSH* share = nullptr;
-    std::mutex mutex;
-
-    CookieJar() {
-        share = curl_share_init();
-        if (!share) return;
-        curl_share_setopt(share, CURLSHOPT_LOCKFUNC, &CookieJar::lock);
-        curl_share_setopt(share, CURLSHOPT_UNLOCKFUNC, &CookieJar::unlock);
-        curl_share_setopt(share, CURLSHOPT_USERDATA, this);
-        curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
-    }
-    ~CookieJar() {
-        if (share) curl_share_cleanup(share);
-    }
-    static void lock(CURL*, curl_lock_data, curl_lock_access, void* self) {
-        static_cast<CookieJar*>(self)->mutex.lock();
-    }
-    static void unlock(CURL*, curl_lock_data, void* self) { static_cast<CookieJar*>(self)->mutex.unlock(); }
-};
-
-namespace {
-
-HeadlessWebView::FetchResult fetch(const UrlRequest& request, const std::string& userAgent, CURLSH* share) {
-    HeadlessWebView::FetchResult r;
-    CURL* h = curl_easy_init();
-    if (!h) {
-        r.curlCode = CURLE_FAILED_INIT;
-        r.error = "curl_easy_init failed";
-        return r;
-    }
-    char error[CURL_ERROR_SIZE] = {0};
-    curl_slist* headers = nullptr;
-    for (const auto& [name, value] : request.headers) {
-        if (sameHeaderName(name, "User-Agent")) continue;  // the view's own user agent wins
-        headers = curl_slist_append(headers, (name + ": " + value).c_str());
-    }
-    curl_easy_setopt(h, CURLOPT_URL, request.url.c_str());
-    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    // Redirects are not followed here: each hop is a navigation the
-    // delegate decides on, as in a browser.
-    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(h, CURLOPT_USERAGENT, userAgent.c_str());
-    curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt(h, CURLOPT_TIMEOUT, kTimeoutSeconds);
-    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, error);
-    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, appendBody);
-    curl_easy_setopt(h, CURLOPT_WRITEDATA, &r.body);
-    std::string rawLocation;
-    curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, readHeader);
-    curl_easy_setopt(h, CURLOPT_HEADERDATA, &rawLocation);
-    curl_easy_setopt(h, CURLOPT_COOKIEFILE, "");  // cookies on, kept in memory
-    if (share) curl_easy_setopt(h, CURLOPT_SHARE, share);
-    if (request.method == "POST") {
-        curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE, long(request.body.size()));
-        curl_easy_setopt(h, CURLOPT_COPYPOSTFIELDS, request.body.c_str());
-    } else if (request.method != "GET" && !request.method.empty()) {
-        curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, request.method.c_str());
-    }
-    CURLcode code = curl_easy_perform(h);
-    r.curlCode = int(code);
-    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &r.status);
-    char* effective = nullptr;
-    if (curl_easy_getinfo(h, CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK && effective) r.effectiveUrl = effective;
-    char* location = nullptr;
-    if (curl_easy_getinfo(h, CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location) r.redirectUrl = location;
-    // An absolute target keeps its exact text (curl would normalise a
-    // private scheme's URL); a relative one is resolved by curl.
-    if (!r.redirectUrl.empty() && hasScheme(rawLocation)) r.redirectUrl = rawLocation;
-    if (code != CURLE_OK) r.error = error[0] ? error : curl_easy_strerror(code);
-    curl_slist_free_all(headers);
-    curl_easy_cleanup(h);
-    return r;
+// Redirects are not followed by the session: each hop is a navigation the
+// delegate decides on, as in a browser.
+UrlSessionRequest sessionRequest(const UrlRequest& request, const std::string& userAgent) {
+    UrlSessionRequest out;
+    out.url = request.url;
+    out.method = request.method;
+    out.body = request.body;
+    out.headers = request.headers;
+    out.userAgent = userAgent;  // the view's own user agent wins over a header
+    out.timeoutSeconds = kTimeoutSeconds;
+    out.bodyLimit = kBodyLimit;
+    out.followRedirects = false;
+    return out;
 }
 
 UrlRequest withUserAgent(UrlRequest request, const std::string& userAgent) {
@@ -157,23 +48,21 @@ UrlRequest withUserAgent(UrlRequest request, const std::string& userAgent) {
 
 int webErrorCodeForCurl(int curlCode) {
     switch (curlCode) {
-        case CURLE_OK: return 0;
-        case CURLE_COULDNT_RESOLVE_HOST:
-        case CURLE_COULDNT_RESOLVE_PROXY: return WebError::kCannotFindHost;
-        case CURLE_COULDNT_CONNECT: return WebError::kCannotConnectToHost;
-        case CURLE_OPERATION_TIMEDOUT: return WebError::kTimedOut;
-        case CURLE_UNSUPPORTED_PROTOCOL:
-        case CURLE_URL_MALFORMAT: return WebError::kUnsupportedUrl;
-        case CURLE_ABORTED_BY_CALLBACK: return WebError::kCancelled;
+        case UrlError::kOk: return 0;
+        case UrlError::kCannotResolveHost:
+        case UrlError::kCannotResolveProxy: return WebError::kCannotFindHost;
+        case UrlError::kCannotConnect: return WebError::kCannotConnectToHost;
+        case UrlError::kTimedOut: return WebError::kTimedOut;
+        case UrlError::kUnsupportedProtocol:
+        case UrlError::kUrlMalformed: return WebError::kUnsupportedUrl;
+        case UrlError::kAbortedByCallback: return WebError::kCancelled;
         default: return WebError::kUnknown;
     }
 }
 
-HeadlessWebView::HeadlessWebView(ui::Rect frame, MainLoop& loop, Queues& queues)
-    : WebView(frame), loop_(loop), queues_(queues) {
-    std::call_once(curlInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-    cookies_ = std::make_shared<CookieJar>();
-}
+HeadlessWebView::HeadlessWebView(ui::Rect frame, MainLoop& loop, Queues& queues,
+                                 std::shared_ptr<UrlSession> session)
+    : WebView(frame), loop_(loop), queues_(queues), session_(std::move(session)) {}
 
 HeadlessWebView::~HeadlessWebView() = default;
 
@@ -219,13 +108,18 @@ void HeadlessWebView::beginLoad(const UrlRequest& request, bool goingBack) {
 }
 
 void HeadlessWebView::startFetch(std::uint64_t generation) {
+    if (!session_) {
+        log("WebView: no URL session; cannot fetch %s", pending_.url.c_str());
+        failLoad(WebError::kUnknown, "no URL session");
+        return;
+    }
     std::weak_ptr<View> weak = weak_from_this();
     MainLoop* loop = &loop_;
-    auto jar = cookies_;
-    UrlRequest copy = pending_;
-    std::string agent = userAgent_;
-    queues_.async(Queues::Priority::Default, [weak, loop, jar, copy, agent, generation] {
-        FetchResult result = fetch(copy, agent, jar->share);
+    // The task holds the session, so it outlives a view that goes first.
+    std::shared_ptr<UrlSession> session = session_;
+    UrlSessionRequest request = sessionRequest(pending_, userAgent_);
+    queues_.async(Queues::Priority::Default, [weak, loop, session, request = std::move(request), generation] {
+        UrlSessionResponse result = session->send(request);
         loop->post([weak, generation, result = std::move(result)] {
             auto view = std::static_pointer_cast<HeadlessWebView>(weak.lock());
             if (view && view->loading_ && view->generation_ == generation) view->completeLoad(result);
@@ -237,7 +131,7 @@ namespace {
 bool isRedirect(long status) { return status == 301 || status == 302 || status == 303 || status == 307 || status == 308; }
 }  // namespace
 
-void HeadlessWebView::followRedirect(const FetchResult& result) {
+void HeadlessWebView::followRedirect(const UrlSessionResponse& result) {
     if (++redirects_ > kMaxRedirects) {
         failLoad(WebError::kTooManyRedirects, "too many redirects");
         return;
@@ -267,22 +161,22 @@ void HeadlessWebView::followRedirect(const FetchResult& result) {
     startFetch(generation);
 }
 
-void HeadlessWebView::completeLoad(const FetchResult& result) {
-    if (result.curlCode == 0 && isRedirect(result.status) && !result.redirectUrl.empty()) {
+void HeadlessWebView::completeLoad(const UrlSessionResponse& result) {
+    if (result.errorCode == UrlError::kOk && isRedirect(result.status) && !result.redirectUrl.empty()) {
         followRedirect(result);
         return;
     }
     loading_ = false;
     lastStatus_ = int(result.status);
     lastBody_ = result.body;
-    int code = webErrorCodeForCurl(result.curlCode);
+    int code = webErrorCodeForCurl(result.errorCode);
     if (code != 0) {
-        log("WebView: load of %s failed: %s (%d)", pending_.url.c_str(), result.error.c_str(), code);
-        WebError e{code, result.error, pending_.url};
+        log("WebView: load of %s failed: %s (%d)", pending_.url.c_str(), result.errorText.c_str(), code);
+        WebError e{code, result.errorText, pending_.url};
         if (delegate_) delegate_->webViewDidFailLoad(*this, e);
         return;
     }
-    documentUrl_ = result.effectiveUrl.empty() ? pending_.url : result.effectiveUrl;
+    documentUrl_ = result.finalUrl.empty() ? pending_.url : result.finalUrl;
     if (pendingIsBack_ && historyIndex_ > 0) {
         --historyIndex_;
         history_[std::size_t(historyIndex_)] = documentUrl_;
@@ -296,9 +190,9 @@ void HeadlessWebView::completeLoad(const FetchResult& result) {
 
 bool HeadlessWebView::finishLoad() {
     if (!loading_) return false;
-    FetchResult ok;
+    UrlSessionResponse ok;
     ok.status = 200;
-    ok.effectiveUrl = pending_.url;
+    ok.finalUrl = pending_.url;
     completeLoad(ok);
     return true;
 }

@@ -1,9 +1,9 @@
 #pragma once
 // The web view of a headless run: a scripted fake that still talks HTTP.
 //
-// Each main-document request it loads is fetched over libcurl on a global
-// queue with the view's user agent, its headers, its method and body, and a
-// cookie jar kept per view; the status and failure codes are real, HTML is
+// Each main-document request it loads is fetched through the view's own
+// UrlSession on a global queue with the view's user agent, its headers, its
+// method and body (the session keeps the view's cookies); the status and failure codes are real, HTML is
 // not rendered. Every redirect hop is offered to the delegate like any other
 // navigation, with the address that redirected as its frameUrl; a refused
 // hop ends the load with kFrameLoadInterrupted. With fetching off
@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "platform/MainLoop.h"
+#include "platform/UrlSession.h"
 #include "platform/WebView.h"
 
 namespace platform::headless {
@@ -32,7 +33,8 @@ class HeadlessWebView final : public WebView {
 public:
     using ScriptAnswerer = std::function<std::string(const std::string& script)>;
 
-    HeadlessWebView(ui::Rect frame, MainLoop& loop, Queues& queues);
+    // session fetches the pages; it must not be null.
+    HeadlessWebView(ui::Rect frame, MainLoop& loop, Queues& queues, std::shared_ptr<UrlSession> session);
     ~HeadlessWebView() override;
 
     void setDelegate(WebViewDelegate* delegate) override { delegate_ = delegate; }
@@ -68,19 +70,16 @@ public:
     const std::string& lastResponseBody() const { return lastBody_; }
     bool bounces() const { return bounces_; }
 
-    struct FetchResult;
-
 private:
-    struct CookieJar;
     void beginLoad(const UrlRequest& request, bool goingBack);
     void startFetch(std::uint64_t generation);
-    void completeLoad(const FetchResult& result);
-    void followRedirect(const FetchResult& result);
+    void completeLoad(const UrlSessionResponse& result);
+    void followRedirect(const UrlSessionResponse& result);
     void cancelPending();
 
     MainLoop& loop_;
     Queues& queues_;
-    std::shared_ptr<CookieJar> cookies_;
+    std::shared_ptr<UrlSession> session_;
     WebViewDelegate* delegate_ = nullptr;
     std::string userAgent_;
     bool bounces_ = true;
@@ -101,7 +100,8 @@ private:
     std::string lastBody_;
 };
 
-// libcurl's result as the phone's web error code (0 for success).
+// A session's UrlError (libcurl's numbering) as the phone's web error code
+// (0 for success).
 int webErrorCodeForCurl(int curlCode);
 
 }  // namespace platform::headless

@@ -24,8 +24,8 @@ bool parseScreenSize(const std::string& text, ui::Size& out) {
     return true;
 }
 
-HeadlessWindowing::HeadlessWindowing(MainLoop& loop, Queues& queues)
-    : loop_(loop), queues_(queues), screen_(0, 0, 320, 568) {
+HeadlessWindowing::HeadlessWindowing(MainLoop& loop, Queues& queues, UrlSessionMaker makeSession)
+    : loop_(loop), queues_(queues), makeSession_(std::move(makeSession)), screen_(0, 0, 320, 568) {
     if (const char* env = std::getenv("PELORA_SCREEN_SIZE")) {
         ui::Size s;
         if (parseScreenSize(env, s)) {
@@ -44,7 +44,7 @@ void HeadlessWindowing::setScreenBounds(ui::Size points) {
 }
 
 std::shared_ptr<WebView> HeadlessWindowing::createWebView(ui::Rect frame) {
-    auto view = std::make_shared<HeadlessWebView>(frame, loop_, queues_);
+    auto view = std::make_shared<HeadlessWebView>(frame, loop_, queues_, makeSession_());
     view->setFetchesPages(webViewsFetch_);
     webViews_.erase(std::remove_if(webViews_.begin(), webViews_.end(), [](const auto& w) { return w.expired(); }),
                     webViews_.end());

@@ -3,11 +3,13 @@
 // size (320 x 568 points unless PELORA_SCREEN_SIZE="WxH" or setScreenBounds
 // says otherwise), the scripted web views, alerts kept in a list that tests
 // read and tap, and screenshots of any moment as PNG.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/MainLoop.h"
+#include "platform/UrlSession.h"
 #include "platform/headless/HeadlessWebView.h"
 #include "platform/ui/Alert.h"
 #include "platform/ui/Image.h"
@@ -18,7 +20,9 @@ namespace platform::headless {
 
 class HeadlessWindowing final : public ui::Windowing {
 public:
-    HeadlessWindowing(MainLoop& loop, Queues& queues);
+    // Each web view gets a session of its own (and so cookies of its own).
+    using UrlSessionMaker = std::function<std::shared_ptr<UrlSession>()>;
+    HeadlessWindowing(MainLoop& loop, Queues& queues, UrlSessionMaker makeSession);
 
     ui::Window& mainWindow() override { return *window_; }
     ui::Rect mainScreenBounds() const override { return screen_; }
@@ -49,6 +53,7 @@ public:
 private:
     MainLoop& loop_;
     Queues& queues_;
+    UrlSessionMaker makeSession_;
     ui::Rect screen_;
     std::shared_ptr<ui::Window> window_;
     std::vector<std::shared_ptr<ui::Alert>> alerts_;

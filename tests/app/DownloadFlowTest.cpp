@@ -62,10 +62,10 @@ TEST_F(DownloadFlowTest, OutcomeReachesTheMainThreadOnce) {
         bool reachable;
         int failures;
         int pageHosts;
-        int errState;
+        install::DownloadError errState;
     } cases[] = {
-        {"nothing to fetch", true, 0, 1, install::kDownloadOk},
-        {"host refuses", false, 1, 0, install::kDownloadListFailed},
+        {"nothing to fetch", true, 0, 1, install::DownloadError::Ok},
+        {"host refuses", false, 1, 0, install::DownloadError::ListFailed},
     };
     host.listBody = "";
     ASSERT_TRUE(host.start());
@@ -78,7 +78,7 @@ TEST_F(DownloadFlowTest, OutcomeReachesTheMainThreadOnce) {
         backend->mainLoop().runFor(500ms);  // nothing more comes
         EXPECT_EQ(failures, c.failures) << c.name;
         EXPECT_EQ(pageHosts, c.pageHosts) << c.name;
-        EXPECT_EQ(flow->downloadErrState(), c.errState) << c.name;
+        EXPECT_EQ(flow->downloadErrState(), static_cast<int>(c.errState)) << c.name;
         EXPECT_EQ(flow->downloadCheckState(), DownloadCheckState::Released) << c.name;
         EXPECT_EQ(flow->semaphore(), nullptr) << c.name;
         EXPECT_EQ(flow->downloadDispatches(), 1) << c.name;

@@ -159,6 +159,7 @@ TEST_F(HttpClientTest, UnreachablePortGivesMinusOneAndLibcurlsMessage) {
     auto r = get(closed.url("/hello"));
     EXPECT_FALSE(r->succeeded);
     EXPECT_EQ(r->statusCode, -1);
+    EXPECT_EQ(r->curlCode, CURLE_COULDNT_CONNECT);
     EXPECT_NE(r->errorText.find("onnect"), std::string::npos) << r->errorText;
     EXPECT_NE(r->errorText.find(std::to_string(closed.port())), std::string::npos) << r->errorText;
 }
@@ -171,6 +172,7 @@ TEST_F(HttpClientTest, TransferTimeLimitEndsASlowAnswer) {
     const auto took = std::chrono::steady_clock::now() - start;
     EXPECT_FALSE(r->succeeded);
     EXPECT_EQ(r->statusCode, -1);
+    EXPECT_EQ(r->curlCode, CURLE_OPERATION_TIMEDOUT);
     EXPECT_NE(r->errorText.find("timed out"), std::string::npos) << r->errorText;
     EXPECT_LT(took, std::chrono::milliseconds(2300));
 }

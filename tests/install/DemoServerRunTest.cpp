@@ -58,7 +58,7 @@ protected:
         RK::HttpClient::shared().setDefaultUserAgent(userAgent_);
         platform::setBackend(previous_);
     }
-    int run(bool first, Gauge& gauge) { return install::downloadList(server_.baseUrl(), first, gauge); }
+    install::DownloadError run(bool first, Gauge& gauge) { return install::downloadList(server_.baseUrl(), first, gauge); }
 
     platform::headless::TemporaryHome home_;
     platform::headless::HeadlessBackend backend_{home_.path()};
@@ -78,7 +78,7 @@ TEST_F(DemoServerRun, VersionIsCurrentAndFirstRunInstallsTheThreeBaseArchives) {
     server_.clearSteering();
 
     Gauge gauge;
-    EXPECT_EQ(run(true, gauge), install::kDownloadOk);
+    EXPECT_EQ(run(true, gauge), install::DownloadError::Ok);
     EXPECT_EQ(gauge.targets, (std::vector<int>{33, 66, 100}));
     const std::string caches = RK::cachesPath();
     EXPECT_EQ(readFile(caches + "/localDownloadData.txt"), "b01\t0\nb02\t0\nb03a\t0\nb03b\t0\n");
@@ -94,7 +94,7 @@ TEST_F(DemoServerRun, VersionIsCurrentAndFirstRunInstallsTheThreeBaseArchives) {
         EXPECT_NE(line.find("\"user_agent\":\"PeloraTest/1.0 (demo)\""), std::string::npos) << line;
 
     Gauge second;
-    EXPECT_EQ(run(false, second), install::kDownloadOk);
+    EXPECT_EQ(run(false, second), install::DownloadError::Ok);
     EXPECT_EQ(loggedPaths(server_).back(), "/app_dl_list.php");
     EXPECT_EQ(loggedPaths(server_).size(), kFirstRunPaths.size() + 3);
 }
@@ -102,7 +102,7 @@ TEST_F(DemoServerRun, VersionIsCurrentAndFirstRunInstallsTheThreeBaseArchives) {
 TEST_F(DemoServerRun, CutMidArchiveKeepsEarlierGroupsAndTheNextRunFetchesTheRest) {
     server_.setCutAfter("/resource/download/zip/pelora_base_02.zip", 2000);
     Gauge gauge;
-    EXPECT_EQ(run(true, gauge), install::kDownloadFetchFailed);
+    EXPECT_EQ(run(true, gauge), install::DownloadError::FetchFailed);
     const std::string caches = RK::cachesPath();
     EXPECT_EQ(readFile(caches + "/localDownloadData.txt"), "b01\t0\n");
     EXPECT_FALSE(fs::exists(caches + "/bgm/home_bgm.ogg"));
@@ -112,7 +112,7 @@ TEST_F(DemoServerRun, CutMidArchiveKeepsEarlierGroupsAndTheNextRunFetchesTheRest
     server_.clearSteering();
     const size_t before = server_.requestLog().size();
     Gauge next;
-    EXPECT_EQ(run(true, next), install::kDownloadOk);
+    EXPECT_EQ(run(true, next), install::DownloadError::Ok);
     std::vector<std::string> paths = loggedPaths(server_);
     paths.erase(paths.begin(), paths.begin() + static_cast<long>(before));
     EXPECT_EQ(paths, (std::vector<std::string>{"/app_dl_list.php", "/img/php/app_dl_img_all.php",
@@ -125,7 +125,7 @@ TEST_F(DemoServerRun, CutMidArchiveKeepsEarlierGroupsAndTheNextRunFetchesTheRest
 TEST_F(DemoServerRun, VoiceKeyAddsItsPacksAndResetReinstallsThem) {
     backend_.preferences().setInteger("VOICE_DL_KEY", 5);
     Gauge gauge;
-    ASSERT_EQ(run(true, gauge), install::kDownloadOk);
+    ASSERT_EQ(run(true, gauge), install::DownloadError::Ok);
     EXPECT_EQ(gauge.targets, (std::vector<int>{20, 40, 60, 80, 100}));
     const std::string caches = RK::cachesPath();
     EXPECT_TRUE(fs::exists(caches + "/voice_p1_01.ogg"));
@@ -138,14 +138,14 @@ TEST_F(DemoServerRun, VoiceKeyAddsItsPacksAndResetReinstallsThem) {
     fs::remove(caches + "/localDownloadData.txt");
     backend_.preferences().setFloat("DL_RESET_FLG", 1.0f);
     Gauge reset;
-    ASSERT_EQ(run(false, reset), install::kDownloadOk);
+    ASSERT_EQ(run(false, reset), install::DownloadError::Ok);
     EXPECT_EQ(reset.targets.size(), 5u);
     EXPECT_FALSE(backend_.preferences().boolForKey("DL_RESET_FLG"));
 
     // Without the flag, present voices with marker "1" are recorded without a download.
     fs::remove(caches + "/localDownloadData.txt");
     Gauge plain;
-    ASSERT_EQ(run(false, plain), install::kDownloadOk);
+    ASSERT_EQ(run(false, plain), install::DownloadError::Ok);
     EXPECT_EQ(plain.targets, (std::vector<int>{33, 66, 100}));
     EXPECT_NE(readFile(caches + "/localDownloadData.txt").find("p1_01\t1\n"), std::string::npos);
 }

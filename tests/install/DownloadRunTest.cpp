@@ -62,7 +62,7 @@ protected:
                               {ZipItem::File, x + "/voice.ogg", "voice of " + x},
                               {ZipItem::File, "voice_" + x + ".ogg", "top voice of " + x}});
     }
-    int run(bool first) { return install::downloadList(host.host(), first, observer); }
+    install::DownloadError run(bool first) { return install::downloadList(host.host(), first, observer); }
 
     platform::headless::TemporaryHome home_;
     platform::headless::HeadlessBackend backend_{home_.path()};
@@ -78,7 +78,7 @@ TEST_F(DownloadRunTest, FirstRunInstallsThreeGroupsAndTheSecondDownloadsNothing)
     list(kThreeGroups);
     for (const char* x : {"a", "b", "c"}) simpleArchive(x);
 
-    EXPECT_EQ(run(true), install::kDownloadOk);
+    EXPECT_EQ(run(true), install::DownloadError::Ok);
     EXPECT_EQ(observer.pageShown, 1);
     EXPECT_EQ(observer.targets, (std::vector<int>{33, 66, 100}));
     EXPECT_EQ(records(), "a\t0\nb\t0\nc\t0\nc2\t0\n");
@@ -94,7 +94,7 @@ TEST_F(DownloadRunTest, FirstRunInstallsThreeGroupsAndTheSecondDownloadsNothing)
 
     host.clearRequests();
     RecordingObserver second;
-    EXPECT_EQ(install::downloadList(host.host(), false, second), install::kDownloadOk);
+    EXPECT_EQ(install::downloadList(host.host(), false, second), install::DownloadError::Ok);
     EXPECT_EQ(host.requested(), std::vector<std::string>{"/app_dl_list.php?id=0"});
     EXPECT_EQ(second.pageShown, 0);
     EXPECT_TRUE(second.targets.empty());
@@ -115,7 +115,7 @@ TEST_F(DownloadRunTest, NoListChangesNothing) {
     for (const Answer& answer : {Answer{500, "a\tpack_a\t0\n"}, Answer{404, ""}, Answer{200, "a\tpack_a\t0\n", 4},
                                  Answer{200, huge}, Answer{200, huge, -1, true}}) {
         host.set("/app_dl_list.php", answer);
-        EXPECT_EQ(run(true), install::kDownloadListFailed) << answer.status << " " << answer.body.size();
+        EXPECT_EQ(run(true), install::DownloadError::ListFailed) << answer.status << " " << answer.body.size();
     }
     EXPECT_FALSE(fs::exists(caches + "/localDownloadData.txt"));
     EXPECT_TRUE(prefs().boolForKey("DOWNLOAD_FIRST"));
@@ -139,7 +139,7 @@ TEST_P(SecondArchiveBroken, KeepsTheFirstGroupAndFetchesTheRestNextRun) {
     for (const char* x : {"a", "b", "c"}) simpleArchive(x);
     host.set("/resource/download/zip/pack_b.zip", GetParam().answer);
 
-    EXPECT_EQ(run(true), install::kDownloadFetchFailed);
+    EXPECT_EQ(run(true), install::DownloadError::FetchFailed);
     EXPECT_EQ(records(), "a\t0\n");
     EXPECT_EQ(observer.targets, std::vector<int>{33});
     EXPECT_TRUE(prefs().boolForKey("DOWNLOAD_FIRST"));
@@ -151,7 +151,7 @@ TEST_P(SecondArchiveBroken, KeepsTheFirstGroupAndFetchesTheRestNextRun) {
     simpleArchive("b");
     host.clearRequests();
     RecordingObserver next;
-    EXPECT_EQ(install::downloadList(host.host(), true, next), install::kDownloadOk);
+    EXPECT_EQ(install::downloadList(host.host(), true, next), install::DownloadError::Ok);
     EXPECT_EQ(host.requested(),
               (std::vector<std::string>{"/app_dl_list.php?id=0", "/img/php/app_dl_img_all.php",
                                         "/resource/download/zip/pack_b.zip", "/resource/download/zip/pack_c.zip"}));
@@ -186,7 +186,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(DownloadRunTest, NoPictureFetchesNoArchive) {
     list(kThreeGroups);
     host.set("/img/php/app_dl_img_all.php", {500, "oops"});
-    EXPECT_EQ(run(true), install::kDownloadFetchFailed);
+    EXPECT_EQ(run(true), install::DownloadError::FetchFailed);
     EXPECT_EQ(host.requested(), (std::vector<std::string>{"/app_dl_list.php?id=0", "/img/php/app_dl_img_all.php"}));
     EXPECT_EQ(observer.pageShown, 0);
     EXPECT_TRUE(prefs().boolForKey("DOWNLOAD_FIRST"));
@@ -196,7 +196,7 @@ TEST_F(DownloadRunTest, RecordsPresentVoicesAndRemovesWithdrawnOnes) {
     for (const char* id : {"r", "w", "k"}) std::ofstream(caches + "/voice_" + id + ".ogg") << "clip";
     list("r\tpack_a\t1\nw\t-\t0\nx\t-\t0\nk\tpack_k\t1\tmore\n");
 
-    EXPECT_EQ(run(false), install::kDownloadOk);
+    EXPECT_EQ(run(false), install::DownloadError::Ok);
     EXPECT_EQ(records(), "r\t1\nk\t1\nw\t0\n");
     EXPECT_TRUE(fs::exists(caches + "/voice_r.ogg"));
     EXPECT_FALSE(fs::exists(caches + "/voice_w.ogg"));
@@ -205,7 +205,7 @@ TEST_F(DownloadRunTest, RecordsPresentVoicesAndRemovesWithdrawnOnes) {
 
     // The withdrawn entry whose voice was absent is looked at again next time.
     RecordingObserver first;
-    EXPECT_EQ(install::downloadList(host.host(), true, first), install::kDownloadOk);
+    EXPECT_EQ(install::downloadList(host.host(), true, first), install::DownloadError::Ok);
     EXPECT_EQ(records(), "r\t1\nk\t1\nw\t0\n");
     EXPECT_EQ(first.pageShown, 1);  // a first run ends on a full gauge all the same
     EXPECT_EQ(first.targets, std::vector<int>{100});
@@ -216,7 +216,7 @@ TEST_F(DownloadRunTest, ResetFlagDownloadsDespitePresentVoiceAndIsCleared) {
     prefs().setFloat("DL_RESET_FLG", 1.0f);
     list("r\tpack_a\t1\n");
     simpleArchive("a");
-    EXPECT_EQ(run(false), install::kDownloadOk);
+    EXPECT_EQ(run(false), install::DownloadError::Ok);
     EXPECT_EQ(host.requested().back(), "/resource/download/zip/pack_a.zip");
     EXPECT_EQ(records(), "r\t1\n");
     EXPECT_FALSE(prefs().boolForKey("DL_RESET_FLG"));
@@ -225,7 +225,7 @@ TEST_F(DownloadRunTest, ResetFlagDownloadsDespitePresentVoiceAndIsCleared) {
 TEST_F(DownloadRunTest, VoiceKeySelectsTheList) {
     prefs().setInteger("VOICE_DL_KEY", 5);
     list("", "/app_dl_list.php");
-    EXPECT_EQ(run(false), install::kDownloadOk);
+    EXPECT_EQ(run(false), install::DownloadError::Ok);
     EXPECT_EQ(host.requested(), std::vector<std::string>{"/app_dl_list.php?id=5"});
 }
 
@@ -239,7 +239,7 @@ TEST_F(DownloadRunTest, HostileArchiveWritesNothingOutsideTheCaches) {
                        {ZipItem::File, "ok.txt", "fine"}});
     const std::set<std::string> before = treeOf(home_.path());
 
-    EXPECT_EQ(run(false), install::kDownloadOk);
+    EXPECT_EQ(run(false), install::DownloadError::Ok);
     std::set<std::string> added;
     for (const std::string& path : treeOf(home_.path()))
         if (!before.count(path)) added.insert(path);
@@ -258,7 +258,7 @@ TEST_F(DownloadRunTest, UnusableListLinesDoNotStopTheGroupsAfterThem) {
     for (const char* x : {"a", "b"}) simpleArchive(x);
     platform::LogCapture log;
 
-    EXPECT_EQ(run(true), install::kDownloadOk);
+    EXPECT_EQ(run(true), install::DownloadError::Ok);
     EXPECT_EQ(records(), "a\t0\nb\t0\n");
     EXPECT_EQ(readFile(caches + "/b/voice.ogg"), "voice of b");
     EXPECT_EQ(observer.targets, (std::vector<int>{50, 100}));
@@ -269,7 +269,7 @@ TEST_F(DownloadRunTest, UnusableListLinesDoNotStopTheGroupsAfterThem) {
     EXPECT_FALSE(prefs().boolForKey("DOWNLOAD_FIRST"));
 
     host.clearRequests();
-    EXPECT_EQ(run(false), install::kDownloadOk);
+    EXPECT_EQ(run(false), install::DownloadError::Ok);
     EXPECT_EQ(host.requested(), std::vector<std::string>{"/app_dl_list.php?id=0"});
 }
 
@@ -284,7 +284,7 @@ TEST_F(DownloadRunTest, ArchiveEntryNamedLikeTheRecordFileIsRefused) {
     simpleArchive("z");
     platform::LogCapture log;
 
-    EXPECT_EQ(run(false), install::kDownloadOk);
+    EXPECT_EQ(run(false), install::DownloadError::Ok);
     EXPECT_EQ(records(), "r\t1\nh\t0\nz\t0\n");
     EXPECT_EQ(readFile(caches + "/ok.txt"), "fine");
     EXPECT_EQ(readFile(caches + "/z/voice.ogg"), "voice of z");
