@@ -1,6 +1,7 @@
 #include "foundation/Strings.h"
 
 #include <cctype>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 
@@ -104,5 +105,32 @@ bool isNullOrEmpty(const char* text) { return text == nullptr || text[0] == '\0'
 std::size_t safeLength(const char* text) { return text ? std::strlen(text) : 0; }
 
 bool isAbsolutePath(const char* path) { return path != nullptr && path[0] == '/'; }
+
+int readLeadingDecimal(std::string_view text, bool* overflowed) {
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n' || text[i] == '\r')) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    // INT_MIN has one more unit than INT_MAX: counting stops just past it.
+    constexpr long long kCap = static_cast<long long>(INT_MAX) + 1;
+    long long value = 0;
+    bool over = false;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        value = value * 10 + (text[i] - '0');
+        if (value > kCap) {
+            value = kCap;
+            over = true;
+        }
+    }
+    if (negative) value = -value;
+    if (value > INT_MAX || value < INT_MIN) over = true;
+    if (overflowed) *overflowed = over;
+    if (value > INT_MAX) return INT_MAX;
+    if (value < INT_MIN) return INT_MIN;
+    return static_cast<int>(value);
+}
 
 }  // namespace RK

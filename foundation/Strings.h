@@ -4,6 +4,7 @@
 #include <cstdarg>
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace RK {
@@ -35,5 +36,11 @@ void replaceAll(std::string& text, const std::string& pattern, const std::string
 bool isNullOrEmpty(const char* text);
 std::size_t safeLength(const char* text);  // strlen, 0 for null
 bool isAbsolutePath(const char* path);     // not null and begins with "/"
+
+// The leading decimal integer of a text as pages write numbers: blanks, an
+// optional sign, then digits; no digits at all reads as 0. Digits past the
+// range of an int are clamped to INT_MIN / INT_MAX and reported through
+// *overflowed (when given), so that each caller picks its own policy.
+int readLeadingDecimal(std::string_view text, bool* overflowed = nullptr);
 
 }  // namespace RK

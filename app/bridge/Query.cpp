@@ -1,6 +1,7 @@
 #include "app/bridge/Query.h"
 
-#include <climits>
+
+#include "foundation/Strings.h"
 
 namespace app {
 namespace {
@@ -56,25 +57,8 @@ bool queryFlag(const Query& map, const std::string& key) {
     return it != map.end() && it->second == "true";
 }
 
-int leadingInt(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n' || text[i] == '\r')) ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
-    long long value = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        value = value * 10 + (text[i] - '0');
-        // Saturate like the platform's integer reading instead of overflowing.
-        if (value > static_cast<long long>(INT_MAX) + 1) value = static_cast<long long>(INT_MAX) + 1;
-    }
-    if (negative) value = -value;
-    if (value > INT_MAX) return INT_MAX;
-    if (value < INT_MIN) return INT_MIN;
-    return static_cast<int>(value);
-}
+// Saturates like the platform's integer reading instead of overflowing.
+int leadingInt(std::string_view text) { return RK::readLeadingDecimal(text); }
 
 int queryInt(const Query& map, const std::string& key) {
     auto it = map.find(key);
