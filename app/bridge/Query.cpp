@@ -1,6 +1,5 @@
 #include "app/bridge/Query.h"
 
-
 #include "foundation/Strings.h"
 
 namespace app {
