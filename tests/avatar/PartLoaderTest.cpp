@@ -120,21 +120,43 @@ TEST_F(AvatarLoader, AFirstLoadFetchesEveryPartOnceAndTheCacheServesItFromThenOn
     EXPECT_EQ(server_.requestLog().size(), kDemoLookFiles);
 }
 
-TEST_F(AvatarLoader, ATextureTheServerRefusesLeavesAnEmptySlotAndTheLoadSucceeds) {
-    server_.setStatus("/img/mesh2d/hair/front/2_f.png", 404);
-    auto loader = makeLoader();
-    loader->load(orderOf(requestsFor(demoLook())));
-    const std::vector<LoadOutcome> outcomes = waitFor(1);
-    ASSERT_EQ(outcomes.size(), 1u);
-    EXPECT_EQ(outcomes[0].loadResult, 1);
-    ASSERT_EQ(outcomes[0].files.size(), kDemoLookFiles);
-    for (const auto& f : outcomes[0].files) {
-        EXPECT_EQ(f.ok, f.number != 6) << f.url;
-        EXPECT_FALSE(f.timedOut);
+TEST_F(AvatarLoader, AFileTheServerRefusesComesBackEmptyAndTheLoadSucceeds) {
+    const struct {
+        const char* path;
+        int number;                   // of the refused file
+        std::size_t files;            // delivered, the refused one included
+        std::size_t motions;          // motion files in the set
+    } cases[] = {
+        {"/img/mesh2d/hair/front/2_f.png", 6, kDemoLookFiles, 6},  // an empty texture slot
+        {"/img/mesh2d/mtn/0001/nod.mtn", -1, kDemoLookFiles, 5},   // a motion left out of the set
+        // No index: no motion files, and the view's motions are replaced by none.
+        {"/img/mesh2d/mtn/0001/0001_motion.json", 3000, kDemoLookFiles - 6, 0},
+    };
+    std::size_t count = 0;
+    for (const auto& c : cases) {
+        fs::remove_all(avatar::cacheDirectory());
+        server_.clearSteering();
+        server_.setStatus(c.path, 404);
+        auto loader = makeLoader();
+        loader->load(orderOf(requestsFor(demoLook())));
+        const std::vector<LoadOutcome> outcomes = waitFor(++count);
+        ASSERT_EQ(outcomes.size(), count) << c.path;
+        const LoadOutcome& outcome = outcomes.back();
+        EXPECT_EQ(outcome.loadResult, 1) << c.path;
+        ASSERT_EQ(outcome.files.size(), c.files) << c.path;
+        for (const auto& f : outcome.files) {
+            const bool refused = f.url.ends_with(c.path);
+            EXPECT_EQ(f.ok, !refused) << f.url;
+            EXPECT_FALSE(f.timedOut) << f.url;
+            if (refused) {
+                EXPECT_TRUE(f.bytes.empty());
+                EXPECT_TRUE(c.number < 0 || f.number == c.number) << f.number;
+            }
+        }
+        ASSERT_TRUE(outcome.motions) << c.path;
+        EXPECT_EQ(outcome.motions->files.size(), c.motions) << c.path;
+        EXPECT_EQ(cacheNames().size(), c.files - 1) << c.path;
     }
-    EXPECT_TRUE(outcomes[0].files[6].bytes.empty());
-    EXPECT_EQ(cacheNames().count("hair_front_2_f.png"), 0u);
-    EXPECT_EQ(cacheNames().size(), kDemoLookFiles - 1);
 }
 
 TEST_F(AvatarLoader, ASlowSilentOrDeadServerEndsTheLoadAsFailed) {
