@@ -33,10 +33,12 @@ bool newer(const timespec& a, const timespec& b) {
 std::vector<Entry> listEntries(const std::string& directory) {
     std::vector<Entry> entries;
     std::error_code error;
-    for (const auto& item : std::filesystem::directory_iterator(directory, error)) {
+    // Stepping with an error code: the directory may change under the walk,
+    // and a failed step ends it instead of throwing.
+    for (std::filesystem::directory_iterator it(directory, error), end; !error && it != end; it.increment(error)) {
         struct stat info {};
-        if (::lstat(item.path().c_str(), &info) != 0 || S_ISDIR(info.st_mode)) continue;
-        entries.push_back({item.path().string(), static_cast<std::uint64_t>(info.st_size), info.st_mtim, info.st_ctim});
+        if (::lstat(it->path().c_str(), &info) != 0 || S_ISDIR(info.st_mode)) continue;
+        entries.push_back({it->path().string(), static_cast<std::uint64_t>(info.st_size), info.st_mtim, info.st_ctim});
     }
     return entries;
 }

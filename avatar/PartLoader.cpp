@@ -27,12 +27,24 @@ PartLoader::~PartLoader() {
 std::uint64_t PartLoader::load(LoadOrder order) {
     std::uint64_t ticket = 0;
     {
+        // Tickets are taken where the job is queued, so that their order is
+        // the order of delivery.
         std::lock_guard<std::mutex> lock(mutex_);
         ticket = nextTicket_++;
         jobs_.push_back({ticket, std::move(order)});
     }
     wake_.notify_one();
     return ticket;
+}
+
+void PartLoader::expire(CacheClock::time_point before) {
+    LoadOrder order;
+    order.expireBefore = before;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        jobs_.push_back({0, std::move(order)});
+    }
+    wake_.notify_one();
 }
 
 bool PartLoader::stopping() const {
@@ -49,6 +61,10 @@ void PartLoader::run() {
             if (stop_) return;
             job = std::move(jobs_.front());
             jobs_.pop_front();
+        }
+        if (job.ticket == 0) {
+            if (!settings_.cacheDirectory.empty()) expireCache(settings_.cacheDirectory, *job.order.expireBefore);
+            continue;
         }
         LoadOutcome outcome = perform(job);
         // A load cut short by the destruction is incomplete: nobody is

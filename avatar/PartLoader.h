@@ -68,10 +68,14 @@ public:
 
     // Queues a load; returns its ticket (1, 2, ...), found again in its outcome.
     std::uint64_t load(LoadOrder order);
+    // Queues an expiry on its own, for a page's "cache_date" that comes
+    // without a load; it runs between the loads queued before and after it
+    // and delivers nothing.
+    void expire(CacheClock::time_point before);
 
 private:
     struct Job {
-        std::uint64_t ticket;
+        std::uint64_t ticket;  // 0: an expiry on its own
         LoadOrder order;
     };
 

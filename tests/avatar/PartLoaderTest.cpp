@@ -209,6 +209,16 @@ TEST_F(AvatarLoader, ACacheDateLaterThanEveryFileEmptiesTheCache) {
     loader->load(orderOf(requests));
     ASSERT_EQ(waitFor(3).size(), 3u);
     EXPECT_EQ(server_.requestLog().size(), 2 * kDemoLookFiles);
+
+    // An expiry without a load delivers nothing, and runs before the load
+    // queued after it, which then finds nothing on disk.
+    loader->expire(avatar::CacheClock::now() + 1h);
+    loader->load(orderOf(requests));
+    const std::vector<LoadOutcome> last = waitFor(4);
+    ASSERT_EQ(last.size(), 4u);
+    EXPECT_EQ(last[3].expired, 0);
+    for (const auto& f : last[3].files) EXPECT_FALSE(f.fromCache) << f.url;
+    EXPECT_EQ(server_.requestLog().size(), 3 * kDemoLookFiles);
 }
 
 TEST_F(AvatarLoader, TrimmingAfterALoadKeepsTheMostRecentlyUsedFile) {
