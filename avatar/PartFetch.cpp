@@ -1,5 +1,6 @@
 #include "avatar/PartFetch.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "avatar/DiskCache.h"
@@ -20,7 +21,8 @@ void fetchFromNetwork(FetchedFile& file, const std::optional<std::string>& name,
     auto request = RK::RefPtr<RK::HttpGetRequest>::adopt(new RK::HttpGetRequest());
     request->setUrl(file.url.c_str());
     if (!settings.userAgent.empty()) request->userAgent = settings.userAgent;
-    const int seconds = static_cast<int>(settings.timeout.count());
+    // libcurl takes 0 as "no limit"; a part fetch always has one.
+    const int seconds = static_cast<int>(std::max<std::chrono::seconds::rep>(settings.timeout.count(), 1));
     request->timeout = seconds;
     request->connectTimeout = seconds;
     request->maxBodySize = kMaxPartFileBytes;
