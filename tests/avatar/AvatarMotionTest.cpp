@@ -10,6 +10,8 @@
 
 #include "DemoAvatarFiles.h"
 #include "platform/Clock.h"
+#include "mesh2d/util/UtDebug.h"
+#include "mesh2d/util/UtMemory.h"
 #include "platform/Log.h"
 
 namespace avatartest {
@@ -119,6 +121,38 @@ TEST_F(AvatarMotions, AMissingOrEmptyEmotionStartsNothing) {
         run(200);  // the looping motion goes on
         EXPECT_EQ(renderer_->motions().lastStarted(), "sway") << emotion;
     }
+}
+
+}  // namespace
+}  // namespace avatartest
+
+namespace avatartest {
+namespace {
+
+// Started motions, replaced models and refused files must all be given back
+// while the avatar lives, not piled up until the runtime ends: the runtime's
+// own records count what is still held when it is disposed.
+TEST(AvatarRuntimeMemory, MotionsAndReplacedModelsAreReleased) {
+    mesh2d::UtDebug::setMemoryDebugFlags(mesh2d::UtDebug::MEMORY_DEBUG_MEMORY_INFO_COUNT);
+    {
+        platform::ManualClock clock;
+        auto renderer = avatar::AvatarRenderer::create(64, 96, &clock);
+        ASSERT_NE(renderer, nullptr);
+        const avatar::Look look = demoLook();
+        const DemoFiles files = demoFiles(look);
+        for (int load = 0; load < 3; ++load) loadInto(*renderer, files, look);
+        renderer->setLock(true);
+        renderer->playMotion(2);
+        for (int t = 0; t < 20'000; t += 50) {
+            clock.advance(platform::Millis(50));
+            renderer->drawFrame();
+        }
+        EXPECT_EQ(renderer->motions().emotion(), 1);
+        ::testing::internal::CaptureStdout();
+    }
+    const std::string report = ::testing::internal::GetCapturedStdout();
+    mesh2d::UtDebug::setMemoryDebugFlags(0);
+    EXPECT_EQ(mesh2d::UtMemory::getLastLeakCount(), 0) << report;
 }
 
 }  // namespace
