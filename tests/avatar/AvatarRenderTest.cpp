@@ -132,6 +132,12 @@ TEST_F(AvatarRender, AnEmptyOrBadLayerIsTransparentNotWhite) {
         EXPECT_TRUE(near(at(600, 40), {0, 0, 0, 0}, 0)) << c.what;
         EXPECT_TRUE(near(at(300, 450), kSkin)) << c.what;  // the rest is still drawn
     }
+    const std::vector<std::uint8_t>& sky = files_.layers.begin()->second;
+    for (int slot : {-1, avatar::kTextureSlots}) {
+        platform::LogCapture log;
+        EXPECT_FALSE(renderer_->loadTexture(slot, sky.data(), sky.size())) << slot;
+        EXPECT_TRUE(log.contains("no texture slot")) << slot;
+    }
 }
 
 TEST_F(AvatarRender, AccessoriesShowTheirMovingOrStillPartByTheirFlags) {
