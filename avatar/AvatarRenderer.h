@@ -31,8 +31,8 @@ namespace avatar {
 class AvatarRenderer {
 public:
     // Null (with a log line) when no GL context can be made. With a clock,
-    // the motions, the blinker and the mouth run on its time; without one on
-    // the runtime's own clock.
+    // the motions, the blinker and the mouth run on its time (it must outlive
+    // the renderer); without one on the runtime's own clock.
     static std::unique_ptr<AvatarRenderer> create(int width, int height, const platform::Clock* clock = nullptr);
     ~AvatarRenderer();
     AvatarRenderer(const AvatarRenderer&) = delete;
