@@ -3,6 +3,7 @@
 // waits for.
 #include "app/AvatarHost.h"
 
+#include "app/EAGLAvatarView.h"
 #include "app/bridge/Callbacks.h"
 
 namespace app {
@@ -13,7 +14,9 @@ constexpr int kAvatarDepth = 8;  // its place among the root view's subviews
 }  // namespace
 
 AvatarHost::AvatarHost(const Outlets& outlets, Hooks hooks)
-    : outlets_(outlets), hooks_(std::move(hooks)), avatarFactory_(makePlaceholderAvatarView) {}
+    : outlets_(outlets),
+      hooks_(std::move(hooks)),
+      avatarFactory_(makeEAGLAvatarViewFactory({hooks_.applicationBase, hooks_.userAgent})) {}
 
 AvatarHost::~AvatarHost() {
     if (_glView) _glView->setDelegate(nullptr);

@@ -21,6 +21,10 @@ public:
     struct Hooks {
         // Evaluates a script in the page (no-op without a web view).
         std::function<void(const std::string& script)> evaluateScript;
+        // For the avatar views the default factory makes: "http://" + the
+        // application host, and the client's user agent.
+        std::function<std::string()> applicationBase;
+        std::function<std::string()> userAgent;
     };
 
     AvatarHost(const Outlets& outlets, Hooks hooks);
@@ -28,8 +32,8 @@ public:
     AvatarHost(const AvatarHost&) = delete;
     AvatarHost& operator=(const AvatarHost&) = delete;
 
-    // Replaces the avatar views the game screen makes (the avatar subsystem
-    // installs its own; tests install fakes).
+    // Replaces the avatar views the game screen makes (by default the
+    // avatar subsystem's, or the placeholder without GL; tests install fakes).
     void setAvatarViewFactory(AvatarViewFactory factory) { avatarFactory_ = std::move(factory); }
     // Drops the avatar view and makes a new one over the page's frame, as
     // the root view's subview at the avatar's depth.

@@ -24,7 +24,9 @@ bool isDeploymentKey(const std::string& key) {
 MyWebViewController::MyWebViewController(AppConfig config)
     : config_(std::move(config)),
       alerts_(Alerts::Hooks{[this](int tag) { answerAlert(tag); }}),
-      avatarHost_(outlets_, AvatarHost::Hooks{[this](const std::string& script) { evaluateScript(script); }}),
+      avatarHost_(outlets_, AvatarHost::Hooks{[this](const std::string& script) { evaluateScript(script); },
+                                              [this] { return config_.appBaseUrl(); },
+                                              [this] { return userAgentString(); }}),
       footer_(outlets_, FooterBar::Hooks{[this](const std::string& script) { evaluateScript(script); }}),
       fades_(outlets_, Fades::Hooks{[this](const std::string& script) { evaluateScript(script); }}),
       pageHost_(outlets_, config_, footer_, avatarHost_, alerts_, pageHostHooks()),

@@ -64,6 +64,16 @@ std::unique_ptr<AvatarRenderer> AvatarRenderer::create(int width, int height, co
         platform::log("avatar: no OpenGL ES 1 context (%dx%d); the avatar is not drawn", width, height);
         return nullptr;
     }
+    return create(std::move(gl), clock);
+}
+
+std::unique_ptr<AvatarRenderer> AvatarRenderer::create(std::unique_ptr<platform::GLContext> gl,
+                                                       const platform::Clock* clock) {
+    if (!gl || !gl->makeCurrent()) {
+        platform::log("avatar: no OpenGL ES 1 context; the avatar is not drawn");
+        return nullptr;
+    }
+    const int width = gl->width(), height = gl->height();
     std::unique_ptr<AvatarRenderer> renderer(new AvatarRenderer(std::move(gl), clock));
     setProjection(width, height);
     return renderer;

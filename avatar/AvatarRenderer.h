@@ -34,6 +34,9 @@ public:
     // the motions, the blinker and the mouth run on its time (it must outlive
     // the renderer); without one on the runtime's own clock.
     static std::unique_ptr<AvatarRenderer> create(int width, int height, const platform::Clock* clock = nullptr);
+    // The same on a context the caller made (the backend's); null without one.
+    static std::unique_ptr<AvatarRenderer> create(std::unique_ptr<platform::GLContext> gl,
+                                                  const platform::Clock* clock = nullptr);
     ~AvatarRenderer();
     AvatarRenderer(const AvatarRenderer&) = delete;
     AvatarRenderer& operator=(const AvatarRenderer&) = delete;

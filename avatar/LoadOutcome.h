@@ -10,13 +10,9 @@
 
 #include "avatar/CacheFiles.h"
 #include "avatar/MotionIndex.h"
+#include "avatar/PartTables.h"  // the file numbers
 
 namespace avatar {
-
-// File numbers beyond the texture slots (0 ... 19).
-inline constexpr int kModelNumber = 1000;
-inline constexpr int kFirstMotionFileNumber = 2000;
-inline constexpr int kMotionIndexNumber = 3000;
 
 // One file fetched from the cache or the network.
 struct FetchedFile {

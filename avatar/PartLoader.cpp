@@ -31,7 +31,7 @@ std::uint64_t PartLoader::load(LoadOrder order) {
         // the order of delivery.
         std::lock_guard<std::mutex> lock(mutex_);
         ticket = nextTicket_++;
-        jobs_.push_back({ticket, std::move(order)});
+        jobs_.push_back({ticket, std::move(order), std::nullopt});
     }
     wake_.notify_one();
     return ticket;
@@ -40,11 +40,23 @@ std::uint64_t PartLoader::load(LoadOrder order) {
 void PartLoader::expire(CacheClock::time_point before) {
     LoadOrder order;
     order.expireBefore = before;
+    queueUpkeep({0, std::move(order), std::nullopt});
+}
+
+void PartLoader::trim(std::uint64_t limit) { queueUpkeep({0, LoadOrder{}, limit}); }
+
+void PartLoader::queueUpkeep(Job job) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        jobs_.push_back({0, std::move(order)});
+        jobs_.push_back(std::move(job));
     }
     wake_.notify_one();
+}
+
+void PartLoader::upkeep(const Job& job) const {
+    if (settings_.cacheDirectory.empty()) return;
+    if (job.order.expireBefore) expireCache(settings_.cacheDirectory, *job.order.expireBefore);
+    if (job.trimTo) trimCache(settings_.cacheDirectory, *job.trimTo);
 }
 
 bool PartLoader::stopping() const {
@@ -63,7 +75,7 @@ void PartLoader::run() {
             jobs_.pop_front();
         }
         if (job.ticket == 0) {
-            if (!settings_.cacheDirectory.empty()) expireCache(settings_.cacheDirectory, *job.order.expireBefore);
+            upkeep(job);
             continue;
         }
         LoadOutcome outcome = perform(job);

@@ -72,12 +72,19 @@ public:
     // without a load; it runs between the loads queued before and after it
     // and delivers nothing.
     void expire(CacheClock::time_point before);
+    // Queues a trim of the disk cache to `limit` bytes (a page's "cache:"),
+    // on the worker like every other use of the directory; delivers nothing.
+    void trim(std::uint64_t limit);
 
 private:
     struct Job {
-        std::uint64_t ticket;  // 0: an expiry on its own
+        std::uint64_t ticket;  // 0: cache upkeep on its own (expiry or trim)
         LoadOrder order;
+        std::optional<std::uint64_t> trimTo;
     };
+
+    void queueUpkeep(Job job);
+    void upkeep(const Job& job) const;
 
     void run();
     LoadOutcome perform(const Job& job) const;
