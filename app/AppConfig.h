@@ -21,6 +21,9 @@ struct AppConfig {
     std::string secretKey;        // 16 ASCII digits: the cipher key of the identifiers
     std::string bundleDir;        // where the bundle's resources are ("" = the backend's)
     std::string homeDir;          // the app home ("" = the backend's)
+    // How long an avatar part may take in the usual (short) mode before the
+    // load counts as timed out and the page is told to retry in the long one.
+    int avatarShortTimeoutSeconds = 15;
 
     // "http://%@" of the host; a host given with its scheme is used as it is.
     std::string appBaseUrl() const;

@@ -16,7 +16,8 @@ constexpr int kAvatarDepth = 8;  // its place among the root view's subviews
 AvatarHost::AvatarHost(const Outlets& outlets, Hooks hooks)
     : outlets_(outlets),
       hooks_(std::move(hooks)),
-      avatarFactory_(makeEAGLAvatarViewFactory({hooks_.applicationBase, hooks_.userAgent})) {}
+      avatarFactory_(makeEAGLAvatarViewFactory(
+          {hooks_.applicationBase, hooks_.userAgent, hooks_.avatarShortTimeoutSeconds})) {}
 
 AvatarHost::~AvatarHost() {
     if (_glView) _glView->setDelegate(nullptr);

@@ -25,6 +25,7 @@ public:
         // application host, and the client's user agent.
         std::function<std::string()> applicationBase;
         std::function<std::string()> userAgent;
+        int avatarShortTimeoutSeconds = 15;
     };
 
     AvatarHost(const Outlets& outlets, Hooks hooks);

@@ -61,6 +61,7 @@ std::unique_ptr<AvatarView> makeView(const EAGLAvatarHooks& hooks,
     settings.loader.cacheDirectory = avatar::cacheDirectory();
     settings.loader.applicationBase = hooks.applicationBase ? hooks.applicationBase() : std::string();
     settings.loader.userAgent = hooks.userAgent ? hooks.userAgent() : std::string();
+    if (hooks.shortTimeoutSeconds > 0) settings.loader.shortTimeout = std::chrono::seconds(hooks.shortTimeoutSeconds);
     settings.statePath = avatar::stateFilePath();
     settings.machine = backend->device().machine();
     settings.timeoutMode = timeoutMode;

@@ -14,6 +14,7 @@ struct EAGLAvatarHooks {
     std::function<std::string()> applicationBase;
     // The client's user agent, sent with every part fetch.
     std::function<std::string()> userAgent;
+    int shortTimeoutSeconds = 15;  // a part's time limit in the usual mode
 };
 
 // The views it makes share one timeout mode, which a page may flip on one

@@ -66,12 +66,13 @@ protected:
     // Builds backend, delegate and controller (the same home survives a restart).
     void start() {
         backend = std::make_unique<platform::headless::HeadlessBackend>(
-            platform::headless::HeadlessBackend::Options{.home = home.path(), .bundle = {}, .virtualTime = true});
+            platform::headless::HeadlessBackend::Options{.home = home.path(), .bundle = {}, .virtualTime = virtualTime});
         platform::setBackend(backend.get());
         backend->headlessWindowing().setScreenBounds(screen_);
         backend->headlessWindowing().setWebViewsFetch(false);
         delegate = std::make_unique<MyWebAppDelegate>(config);
         controller = delegate->viewController();
+        if (!fakeAvatars) return;
         controller->setAvatarViewFactory([this](platform::ui::Rect frame) {
             auto avatar = std::make_unique<FakeAvatarView>(frame);
             avatars.push_back(avatar.get());
@@ -139,6 +140,9 @@ protected:
     MyWebViewController* controller = nullptr;
     std::vector<FakeAvatarView*> avatars;
     platform::LogCapture logs;
+    // Set before SetUp: tests of the real avatar view wait on its worker in real time.
+    bool virtualTime = true;
+    bool fakeAvatars = true;
 
 private:
     platform::ui::Size screen_;

@@ -61,3 +61,16 @@ if(PELORA_BUILD_TESTS AND NOT PELORA_TSAN AND TARGET pelora-headless)
     PASS_REGULAR_EXPRESSION "script footerFunc\\(4\\);\nsetting VOICE_DL_KEY 4\n.*print VOICE_DL_KEY 4"
     LABELS unit)
 endif()
+
+# The controller with the real avatar view, loading from the demo server.
+pelora_test(pelora_app_avatar_tests
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/ControllerAvatarTest.cpp
+  DEPS pelora_app pelora_platform_headless pelora_demo_server_lib
+  LABELS tsan)
+if(TARGET pelora_app_avatar_tests)
+  target_compile_definitions(pelora_app_avatar_tests PRIVATE PELORA_DEMO_CONTENT_DIR="${PELORA_DEMO_CONTENT_DIR}")
+  add_dependencies(pelora_app_avatar_tests pelora_demo_avatar)
+  if(TARGET pelora_bundle_pictures)
+    add_dependencies(pelora_app_avatar_tests pelora_bundle_pictures)
+  endif()
+endif()
