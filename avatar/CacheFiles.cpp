@@ -147,8 +147,9 @@ std::optional<CacheClock::time_point> readCacheDate(std::string_view text) {
     const std::string copy(text.substr(0, 64));
     char* end = nullptr;
     const double seconds = std::strtod(copy.c_str(), &end);
-    // Dates beyond a few thousand years would overflow the clock.
-    if (end == copy.c_str() || !std::isfinite(seconds) || std::fabs(seconds) > 1e11) {
+    // The clock counts nanoseconds in 64 bits, which ends in the year 2262:
+    // dates beyond 9e9 seconds (the year 2255) either way would overflow it.
+    if (end == copy.c_str() || !std::isfinite(seconds) || std::fabs(seconds) > 9e9) {
         platform::log("avatar: cache_date \"%.64s\" is not a date; nothing expires", copy.c_str());
         return std::nullopt;
     }

@@ -107,7 +107,8 @@ TEST_F(AvatarCacheFiles, CacheDatesAreSecondsSince1970) {
     } cases[] = {
         {"1700000000", 1'700'000'000'000}, {"1700000000.5", 1'700'000'000'500}, {"12abc", 12'000},
         {"", std::nullopt}, {"abc", std::nullopt}, {"nan", std::nullopt}, {"inf", std::nullopt},
-        {"1e300", std::nullopt},
+        {"1e300", std::nullopt}, {"99999999999", std::nullopt}, {"-9300000000", std::nullopt},
+        {"9000000000", 9'000'000'000'000},
     };
     for (const auto& c : cases) {
         const auto date = avatar::readCacheDate(c.text);
