@@ -163,6 +163,20 @@ TEST_F(AvatarView, SwitchingOnReloadsOnlyAfterAFailedLoadAndTheStateSurvivesARes
     }
 }
 
+TEST_F(AvatarView, ALayerTheServerLacksShowsNothingAndTheLoadStillSucceeds) {
+    view_ = makeView();
+    ASSERT_NE(view_, nullptr);
+    view_->load(queryFor(demoLook()));
+    ASSERT_TRUE(finish(1));
+    ASSERT_NE(view_->renderer().textures().textureOf(6), 0u);
+    // Hair 99 is no file of the demo avatar: the front hair layer empties.
+    view_->change({{"hair", "99"}});
+    ASSERT_TRUE(finish(2));
+    EXPECT_EQ(events_.back(), "finish 1");
+    EXPECT_EQ(view_->renderer().textures().textureOf(6), 0u);
+    EXPECT_TRUE(view_->renderer().hasModel());
+}
+
 TEST_F(AvatarView, MotionSetsMouthAndCheeksUntilTheNextLoad) {
     view_ = makeView();
     ASSERT_NE(view_, nullptr);
