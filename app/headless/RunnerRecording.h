@@ -18,11 +18,12 @@ namespace app::headless {
 
 // A setting's value as the journal prints it.
 std::string formatValue(const platform::PrefValue& value);
+// Lines from other threads are written as they come, without a poll, which
+// would touch the main thread's objects.
 bool onMainThread();
 // Log lines of the app shell; the backend's own lines (paths of the home,
 // fetch details) would make the output differ run to run.
 bool isShellLine(std::string_view line);
-
 
 // Every line goes through here, so the polled effects (scripts, loads, opens,
 // alerts) come out before the event that follows them.
