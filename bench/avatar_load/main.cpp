@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr int kRuns = 15;
+constexpr int kRuns = 31;
 constexpr std::size_t kLookFiles = 20 + 1 + 1 + 6;
 
 using Clock = std::chrono::steady_clock;
@@ -65,10 +65,9 @@ struct Timing {
     std::size_t fromCache = 0;
 };
 
-// One load of the look on a fresh loader, from the call to the delivery.
-Timing timeLoad(const avatar::LoaderSettings& settings, const std::vector<avatar::PartRequest>& requests) {
-    Outcomes outcomes;
-    avatar::PartLoader loader(settings, [&outcomes](avatar::LoadOutcome o) { outcomes.add(std::move(o)); });
+// One load of the look, from the call to the delivery. The view keeps one
+// loader for its life, so its worker is already running.
+Timing timeLoad(avatar::PartLoader& loader, Outcomes& outcomes, const std::vector<avatar::PartRequest>& requests) {
     const auto start = Clock::now();
     loader.load({requests, avatar::TimeoutMode::Short, std::nullopt});
     auto outcome = outcomes.take(std::chrono::seconds(60));
@@ -108,17 +107,21 @@ int main() {
     settings.applicationBase = avatar::applicationBase("127.0.0.1:" + std::to_string(server.port()));
     const auto requests = avatar::changeParts({}, demoLook(), settings.applicationBase).requests;
 
+    Outcomes outcomes;
+    avatar::PartLoader loader(settings, [&outcomes](avatar::LoadOutcome o) { outcomes.add(std::move(o)); });
+
     // One of each first, so that the server's files and the page cache are warm.
     emptyDirectory(settings.cacheDirectory);
-    if (timeLoad(settings, requests).ms < 0 || timeLoad(settings, requests).ms < 0) {
+    if (timeLoad(loader, outcomes, requests).ms < 0 || timeLoad(loader, outcomes, requests).ms < 0) {
         std::fprintf(stderr, "avatar_load: the warm-up loads failed\n");
         return 1;
     }
     std::vector<double> cold, warm;
     for (int i = 0; i < kRuns; ++i) {  // alternated so that drift hits both alike
+        // The worker is idle between loads, so the cache can go from under it.
         emptyDirectory(settings.cacheDirectory);
-        const Timing c = timeLoad(settings, requests);
-        const Timing w = timeLoad(settings, requests);
+        const Timing c = timeLoad(loader, outcomes, requests);
+        const Timing w = timeLoad(loader, outcomes, requests);
         if (c.ms < 0 || w.ms < 0 || c.fromCache != 0 || w.fromCache != kLookFiles) {
             std::fprintf(stderr, "avatar_load: run %d did not load the look as expected\n", i);
             return 1;
