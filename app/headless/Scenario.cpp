@@ -61,7 +61,7 @@ constexpr Grammar kWords[] = {
     {"alert-tap", StepKind::AlertTap},    {"wait", StepKind::Wait},
     {"set", StepKind::Set},               {"print", StepKind::Print},
     {"screenshot", StepKind::Screenshot}, {"await", StepKind::Await},
-    {"tap-start", StepKind::TapStart},
+    {"tap-start", StepKind::TapStart},    {"await-script", StepKind::AwaitScript},
 };
 
 bool isAwaitCondition(std::string_view word) {
@@ -121,6 +121,17 @@ std::string parseArguments(Step& step, std::string_view rest) {
             if (first.word.empty() || !first.rest.empty()) return "needs exactly one argument";
             step.text = std::string(first.word);
             return "";
+        case StepKind::AwaitScript: {
+            if (first.word.empty()) return "needs a script";
+            step.text = std::string(first.word);
+            step.number = 30000;
+            Line second = splitWord(first.rest);
+            if (second.word.empty()) return "";
+            if (!second.rest.empty() || !parseInteger(second.word, 1, 86400000, step.number)) {
+                return "needs milliseconds 1..86400000 after the script";
+            }
+            return "";
+        }
         case StepKind::Await: {
             if (!isAwaitCondition(first.word)) {
                 return "needs one of caution, title, loading, download-page, start-button, page, alert";
@@ -155,6 +166,15 @@ bool parseScenario(std::string_view text, std::vector<Step>& steps, ScenarioErro
             return false;
         }
         Line head = splitWord(line);
+        // "try" makes the step after it one whose failure is only noted.
+        const bool optional = head.word == "try";
+        if (optional) {
+            head = splitWord(head.rest);
+            if (head.word.empty() || head.word == "try") {
+                error = {number, "try needs a step"};
+                return false;
+            }
+        }
         const Grammar* grammar = nullptr;
         for (const auto& g : kWords) {
             if (head.word == g.word) grammar = &g;
@@ -166,6 +186,7 @@ bool parseScenario(std::string_view text, std::vector<Step>& steps, ScenarioErro
         Step step;
         step.kind = grammar->kind;
         step.line = number;
+        step.optional = optional;
         std::string problem = parseArguments(step, head.rest);
         if (!problem.empty()) {
             error = {number, std::string(grammar->word) + " " + problem};

@@ -19,6 +19,11 @@
 //                               loading, download-page, start-button, page,
 //                               alert); fails after MS (30000) milliseconds
 //   tap-start                   taps the middle of the loading screen's start button
+//   await-script TEXT [MS]      runs until the page is sent the script TEXT
+//                               (since the last navigate or game-screen);
+//                               fails after MS (30000) milliseconds
+//   try STEP                    runs STEP; when it cannot run, prints
+//                               "missed line N: ..." and goes on
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +46,7 @@ enum class StepKind {
     Screenshot,
     Await,
     TapStart,
+    AwaitScript,
 };
 
 struct Step {
@@ -50,6 +56,7 @@ struct Step {
     std::string extra;  // form body, setting value
     long long number = 0;  // code, index, milliseconds (the timeout of await)
     double x = 0, y = 0;
+    bool optional = false;  // "try": a step that cannot run is noted, not fatal
 };
 
 struct ScenarioError {

@@ -10,6 +10,7 @@
 
 #include "app/MyWebAppDelegate.h"
 #include "app/bridge/Url.h"
+#include "app/headless/RunnerRecording.h"
 #include "install/CGView.h"
 #include "audio/SoundCache.h"
 #include "platform/Log.h"
@@ -46,127 +47,6 @@ std::string escapeText(const std::string& text) {
     return out;
 }
 
-namespace {
-
-std::string formatValue(const platform::PrefValue& value) {
-    if (const auto* text = std::get_if<std::string>(&value)) return escapeText(*text);
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.9g", std::get<double>(value));
-    return buffer;
-}
-
-// Every line goes through here, so the polled effects (scripts, loads, opens,
-// alerts) come out before the event that follows them.
-class Journal {
-public:
-    explicit Journal(std::ostream& out) : out_(out) {}
-    void setPoll(std::function<void()> poll) { poll_ = std::move(poll); }
-    void emit(const std::string& line, bool mayPoll) {
-        std::lock_guard<std::recursive_mutex> lock(mutex_);
-        if (mayPoll && poll_ && !polling_) {
-            polling_ = true;
-            poll_();
-            polling_ = false;
-        }
-        out_ << line << '\n';
-        out_.flush();
-    }
-
-private:
-    std::ostream& out_;
-    std::recursive_mutex mutex_;
-    std::function<void()> poll_;
-    bool polling_ = false;
-};
-
-bool onMainThread() {
-    auto* b = platform::backend();
-    return b && b->mainLoop().isMainThread();
-}
-
-class RecordingPreferences final : public platform::Preferences {
-public:
-    RecordingPreferences(platform::Preferences& inner, Journal& journal) : inner_(inner), journal_(journal) {}
-    void registerDefaults(const std::map<std::string, platform::PrefValue>& d) override { inner_.registerDefaults(d); }
-    std::optional<platform::PrefValue> objectForKey(const std::string& k) const override { return inner_.objectForKey(k); }
-    float floatForKey(const std::string& k) const override { return inner_.floatForKey(k); }
-    bool boolForKey(const std::string& k) const override { return inner_.boolForKey(k); }
-    long long integerForKey(const std::string& k) const override { return inner_.integerForKey(k); }
-    std::optional<std::string> stringForKey(const std::string& k) const override { return inner_.stringForKey(k); }
-    void setObject(const std::string& k, const platform::PrefValue& v) override {
-        inner_.setObject(k, v);
-        note(k, formatValue(v));
-    }
-    void setFloat(const std::string& k, float v) override {
-        inner_.setFloat(k, v);
-        note(k, formatValue(double(v)));
-    }
-    void setBool(const std::string& k, bool v) override {
-        inner_.setBool(k, v);
-        note(k, v ? "1" : "0");
-    }
-    void setInteger(const std::string& k, long long v) override {
-        inner_.setInteger(k, v);
-        note(k, std::to_string(v));
-    }
-    void setString(const std::string& k, const std::string& v) override {
-        inner_.setString(k, v);
-        note(k, escapeText(v));
-    }
-    void removeObjectForKey(const std::string& k) override {
-        inner_.removeObjectForKey(k);
-        note(k, "(removed)");
-    }
-    bool flush() override { return inner_.flush(); }
-
-private:
-    void note(const std::string& key, const std::string& value) {
-        journal_.emit("setting " + escapeText(key) + " " + value, onMainThread());
-    }
-    platform::Preferences& inner_;
-    Journal& journal_;
-};
-
-class RecordingTrackers final : public platform::Trackers {
-public:
-    RecordingTrackers(platform::Trackers& inner, Journal& journal) : inner_(inner), journal_(journal) {}
-    void call(platform::TrackerKind kind, const std::string& operation, const std::vector<std::string>& args) override {
-        inner_.call(kind, operation, args);
-        std::string line = std::string("tracker ") + platform::trackerKindName(kind) + " " + escapeText(operation);
-        for (const auto& a : args) line += " " + escapeText(a);
-        journal_.emit(line, onMainThread());
-    }
-
-private:
-    platform::Trackers& inner_;
-    Journal& journal_;
-};
-
-class RunnerBackend final : public platform::headless::HeadlessBackend {
-public:
-    RunnerBackend(Options options, Journal& journal)
-        : HeadlessBackend(std::move(options)),
-          prefs_(HeadlessBackend::preferences(), journal),
-          trackers_(HeadlessBackend::trackers(), journal) {}
-    platform::Preferences& preferences() override { return prefs_; }
-    platform::Trackers& trackers() override { return trackers_; }
-
-private:
-    RecordingPreferences prefs_;
-    RecordingTrackers trackers_;
-};
-
-// Log lines of the app shell; the backend's own lines (paths of the home,
-// fetch details) would make the output differ run to run.
-bool isShellLine(std::string_view line) {
-    for (std::string_view prefix : {"bridge:", "controller:", "footer:", "avatar:", "delegate:"}) {
-        if (line.substr(0, prefix.size()) == prefix) return true;
-    }
-    return false;
-}
-
-}  // namespace
-
 struct ScenarioRunner::Impl {
     Impl(RunnerOptions o, std::ostream& out) : options(std::move(o)), journal(out) {}
 
@@ -178,6 +58,10 @@ struct ScenarioRunner::Impl {
     platform::LogSink previousSink;
     std::size_t scripts = 0, loads = 0, opens = 0, alerts = 0;
     std::string lastScreen;  // the last "screen" line, so only changes are printed
+    // Where "await-script" starts looking: the web view and its script count
+    // at the last navigate or game-screen.
+    const platform::headless::HeadlessWebView* markedWeb = nullptr;
+    std::size_t markedScripts = 0;
 
     platform::headless::HeadlessWebView* web() {
         if (!delegate || !delegate->viewController()->outlets()._webView) return nullptr;
@@ -260,6 +144,34 @@ struct ScenarioRunner::Impl {
         return "no " + step.text + " within " + std::to_string(step.number) + " ms";
     }
 
+    void markScripts() {
+        markedWeb = web();
+        markedScripts = markedWeb ? markedWeb->evaluatedScripts().size() : 0;
+    }
+
+    // Whether the page has been sent the script since the mark; a web view
+    // made after the mark counts from its first script.
+    bool scriptSent(const std::string& text) {
+        auto* w = web();
+        if (!w) return false;
+        const auto& sent = w->evaluatedScripts();
+        const std::size_t from = w == markedWeb ? std::min(markedScripts, sent.size()) : 0;
+        return std::find(sent.begin() + static_cast<std::ptrdiff_t>(from), sent.end(), text) != sent.end();
+    }
+
+    // Pages answer in real time with --fetch, so the wait is polled like "await".
+    std::string awaitScript(const Step& step) {
+        if (!delegate->viewController()->isViewLoaded()) return "launch first";
+        const bool sent = backend->mainLoop().runUntil(
+            [&] {
+                poll();
+                return scriptSent(step.text);
+            },
+            std::chrono::milliseconds(step.number));
+        if (sent) return "";
+        return "no script " + step.text + " within " + std::to_string(step.number) + " ms";
+    }
+
     // The button is laid out when the screen draws, so a frame is drawn first.
     std::string tapStart() {
         auto& c = *delegate->viewController();
@@ -337,7 +249,11 @@ struct ScenarioRunner::Impl {
             case StepKind::Launch: return launch();
             case StepKind::BecomeActive: return whenLaunched([&] { delegate->applicationDidBecomeActive(); });
             case StepKind::ResignActive: return whenLaunched([&] { delegate->applicationWillResignActive(); });
-            case StepKind::GameScreen: return whenLaunched([&] { delegate->viewController()->webviewInit(step.text); });
+            case StepKind::GameScreen:
+                return whenLaunched([&] {
+                    markScripts();
+                    delegate->viewController()->webviewInit(step.text);
+                });
             case StepKind::Navigate: return navigate(step);
             case StepKind::FinishLoad: return finishLoad();
             case StepKind::FailLoad: return failLoad(step);
@@ -350,6 +266,7 @@ struct ScenarioRunner::Impl {
             case StepKind::Screenshot: return screenshot(step);
             case StepKind::Await: return await(step);
             case StepKind::TapStart: return tapStart();
+            case StepKind::AwaitScript: return awaitScript(step);
         }
         return "unknown step";
     }
@@ -372,6 +289,7 @@ struct ScenarioRunner::Impl {
     std::string navigate(const Step& step) {
         auto* w = web();
         if (!w) return "no web view (launch first)";
+        markScripts();
         platform::UrlRequest request = platform::UrlRequest::get(step.text);
         auto type = platform::NavigationType::LinkClicked;
         if (!step.extra.empty()) {
@@ -449,7 +367,9 @@ int ScenarioRunner::run(const std::vector<Step>& steps) {
     }
     for (const auto& step : steps) {
         std::string problem = impl_->runStep(step);
-        if (!problem.empty()) {
+        if (!problem.empty() && step.optional) {
+            impl_->journal.emit("missed line " + std::to_string(step.line) + ": " + escapeText(problem), true);
+        } else if (!problem.empty()) {
             impl_->journal.emit("error line " + std::to_string(step.line) + ": " + escapeText(problem), true);
             return 1;
         }

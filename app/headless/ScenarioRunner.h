@@ -12,6 +12,7 @@
 //   print <key> <value>             the answer to "print" ("(absent)" when unset)
 //   screenshot <file>               a screenshot written
 //   screen <state> <percent>        the loading mark (3) or download page (4), on each change
+//   missed line <n>: <message>      a "try" step failed; the run goes on
 //   error line <n>: <message>       the step failed; the run stops
 //
 // Texts are printed with "\\", newline, tab and carriage return escaped as

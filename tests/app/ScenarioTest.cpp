@@ -57,6 +57,26 @@ TEST(ScenarioParseTest, AwaitTakesAConditionAndATimeout) {
     EXPECT_EQ(steps[2].kind, StepKind::TapStart);
 }
 
+TEST(ScenarioParseTest, AwaitScriptAndTry) {
+    std::vector<Step> steps;
+    ScenarioError error;
+    ASSERT_TRUE(parseScenario("await-script footerFunc(4);\ntry  await-script mesh2d_loadCallback(1); 8000\n"
+                              "try finish-load\n",
+                              steps, error))
+        << error.message;
+    ASSERT_EQ(steps.size(), 3u);
+    EXPECT_EQ(steps[0].kind, StepKind::AwaitScript);
+    EXPECT_EQ(steps[0].text, "footerFunc(4);");
+    EXPECT_EQ(steps[0].number, 30000);
+    EXPECT_FALSE(steps[0].optional);
+    EXPECT_EQ(steps[1].kind, StepKind::AwaitScript);
+    EXPECT_EQ(steps[1].text, "mesh2d_loadCallback(1);");
+    EXPECT_EQ(steps[1].number, 8000);
+    EXPECT_TRUE(steps[1].optional);
+    EXPECT_EQ(steps[2].kind, StepKind::FinishLoad);
+    EXPECT_TRUE(steps[2].optional);
+}
+
 TEST(ScenarioParseTest, ReportsTheFirstBadLine) {
     struct {
         const char* text;
@@ -81,6 +101,13 @@ TEST(ScenarioParseTest, ReportsTheFirstBadLine) {
         {"await title 0\n", 1, "await needs milliseconds 1..86400000 after the condition"},
         {"await title 5 6\n", 1, "await needs milliseconds 1..86400000 after the condition"},
         {"tap-start 1 2\n", 1, "tap-start takes no arguments"},
+        {"await-script\n", 1, "await-script needs a script"},
+        {"await-script a(); 0\n", 1, "await-script needs milliseconds 1..86400000 after the script"},
+        {"await-script a(); 5 b\n", 1, "await-script needs milliseconds 1..86400000 after the script"},
+        {"try\n", 1, "try needs a step"},
+        {"try try launch\n", 1, "try needs a step"},
+        {"try jump\n", 1, "unknown action \"jump\""},
+        {"try wait x\n", 1, "wait needs milliseconds 0..86400000"},
     };
     for (const auto& c : cases) {
         std::vector<Step> steps;
@@ -196,6 +223,34 @@ TEST_F(ScenarioRunTest, AwaitFailsAfterItsTimeoutAndTapStartNeedsAScreen) {
     out = run("launch\ntap-start\n", 1);
     EXPECT_NE(out.find("error line 2: no loading screen"), std::string::npos) << out;
     out = run("await page\n", 1);
+    EXPECT_NE(out.find("error line 1: launch first"), std::string::npos) << out;
+}
+
+TEST_F(ScenarioRunTest, AwaitScriptLooksSinceTheLastNavigationAndTryGoesOn) {
+    std::string out = run(
+        "launch\n"
+        "game-screen\n"
+        "finish-load\n"
+        "await-script apl_getSessionID(); 1000\n"
+        "navigate webview://javascript_footerEnable?flg=true\n"
+        "tap 240 494\n"
+        "await-script footerFunc(4); 1000\n"
+        "navigate webview://javascript_footerEnable?flg=true\n"
+        "try await-script footerFunc(4); 50\n"
+        "try finish-load\n"
+        "print AFTER_TRY\n"
+        "await-script footerFunc(4); 50\n"
+        "print AFTER_FAILURE\n",
+        1);
+    EXPECT_EQ(out.find("error line 4"), std::string::npos) << out;
+    EXPECT_EQ(out.find("error line 7"), std::string::npos) << out;
+    // The footer script came before the second navigation, so it no longer counts.
+    EXPECT_NE(out.find("missed line 9: no script footerFunc(4); within 50 ms\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("missed line 10: no page is loading\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("print AFTER_TRY (absent)\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("error line 12: no script footerFunc(4); within 50 ms\n"), std::string::npos) << out;
+    EXPECT_EQ(out.find("AFTER_FAILURE"), std::string::npos) << out;
+    out = run("await-script x(); 10\n", 1);
     EXPECT_NE(out.find("error line 1: launch first"), std::string::npos) << out;
 }
 

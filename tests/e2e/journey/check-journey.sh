@@ -83,8 +83,27 @@ grep -q '"path":"/app_dl_list.php"' "$work/second-requests.log" || fail "the sec
 grep -q '"path":"/"' "$work/second-requests.log" || fail "the second run never asked for the home page"
 grep -q '^screen 4 ' "$work/second.log" && fail "the second run showed the download page"
 
+# The avatar steps all took their pictures. With an avatar view built in,
+# both loads of the first run and the one of the second answered the page,
+# no step missed, and the second run took every part file from the disk
+# cache; without one, each command is only logged.
+for shot in avatar-1-look avatar-2-hair-and-glasses avatar-3-emotion-lip-blush avatar-4-off avatar-5-on \
+            avatar-6-second-run-look; do
+  [ -s "$work/shots/$shot.png" ] || fail "no screenshot $shot.png"
+done
+avatar="no avatar view built in"
+if ! grep -q '^log avatar: .*no avatar view is built in' "$work/first.log"; then
+  avatar="avatar loaded, second run from the disk cache"
+  n=$(grep -c '^script mesh2d_loadCallback(1);$' "$work/first.log")
+  [ "$n" -ge 2 ] || fail "the first run's avatar loads answered mesh2d_loadCallback(1); $n times"
+  grep -q '^script mesh2d_loadCallback(1);$' "$work/second.log" || fail "the second run's avatar load never finished"
+  grep -q '^missed line' "$work/first.log" "$work/second.log" && fail "avatar steps missed"
+  grep -q '"path":"/img/mesh2d/' "$work/server.log" || fail "no avatar file was ever fetched"
+  grep -q '"path":"/img/mesh2d/' "$work/second-requests.log" && fail "the second run fetched avatar files again"
+fi
+
 if [ "$failures" -ne 0 ]; then
   show "$work/first.log"; show "$work/second.log"; show "$work/server.log"
   exit 1
 fi
-echo "journey ok: archives 3, gauge ${gauges% }, second run downloaded nothing"
+echo "journey ok: archives 3, gauge ${gauges% }, second run downloaded nothing; $avatar"
