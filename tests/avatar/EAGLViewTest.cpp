@@ -39,8 +39,9 @@ protected:
         s.loader = settings(base_);
         s.statePath = avatar::stateFilePath();
         s.machine = "iPhone5,2";
-        auto view = avatar::EAGLView::create({0, 0, kWidth, kHeight}, platform::createOffscreenGLContext(kWidth, kHeight),
-                                             std::move(s), loop(), &platform::backend()->clock());
+        auto view = avatar::EAGLView::create({0, 0, kWidth, kHeight},
+                                             platform::createOffscreenGLContext(kWidth, kHeight), std::move(s), loop(),
+                                             &platform::backend()->clock());
         if (view) view->setDelegate(this);
         return view;
     }
