@@ -23,7 +23,8 @@ std::optional<long long> numberOf(const Query& query, std::string_view key) {
     long long value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc{}) {
-        if (!text.empty()) platform::log("avatar: \"%s\" is no number for %s; 0 is used", text.c_str(), it->first.c_str());
+        if (!text.empty())
+            platform::log("avatar: \"%.64s\" is no number for %.32s; 0 is used", text.c_str(), it->first.c_str());
         return 0;
     }
     return value;

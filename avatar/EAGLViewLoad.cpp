@@ -42,7 +42,8 @@ void EAGLView::apply(LoadOutcome outcome) {
     for (const FetchedFile& file : outcome.files) applyFile(file);
     if (outcome.motions) {
         MotionFiles files;
-        for (auto& [id, bytes] : outcome.motions->files) files[id] = std::vector<std::uint8_t>(bytes.begin(), bytes.end());
+        for (auto& [id, bytes] : outcome.motions->files)
+            files[id] = std::vector<std::uint8_t>(bytes.begin(), bytes.end());
         renderer_->motions().setMotionFiles(std::move(files));
         renderer_->motions().setEmotions(Emotions(std::make_move_iterator(outcome.motions->emotions.begin()),
                                                   std::make_move_iterator(outcome.motions->emotions.end())));

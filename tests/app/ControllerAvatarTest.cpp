@@ -28,7 +28,8 @@ constexpr const char* kLoadOff = "mesh2d_loadCallback(0);";
 std::string loadUrl(const char* action = "load") {
     std::string url = std::string("mesh2d://") + action + "?state=1";
     int n = 0;
-    for (const avatar::PartKey& key : avatar::avatarKeys()) url += "&" + std::string(key.query) + "=" + std::to_string(1 + n++ % 2);
+    for (const avatar::PartKey& key : avatar::avatarKeys())
+        url += "&" + std::string(key.query) + "=" + std::to_string(1 + n++ % 2);
     return url;
 }
 

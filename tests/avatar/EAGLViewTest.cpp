@@ -3,6 +3,7 @@
 // out load is retried in the long mode, overlapping loads each arrive.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -38,8 +39,9 @@ protected:
         s.loader = settings(base_);
         s.statePath = avatar::stateFilePath();
         s.machine = "iPhone5,2";
-        auto view = avatar::EAGLView::create({0, 0, kWidth, kHeight}, platform::createOffscreenGLContext(kWidth, kHeight),
-                                             std::move(s), loop(), &platform::backend()->clock());
+        auto view = avatar::EAGLView::create({0, 0, kWidth, kHeight},
+                                             platform::createOffscreenGLContext(kWidth, kHeight), std::move(s), loop(),
+                                             &platform::backend()->clock());
         if (view) view->setDelegate(this);
         return view;
     }
@@ -175,6 +177,41 @@ TEST_F(AvatarView, ALayerTheServerLacksShowsNothingAndTheLoadStillSucceeds) {
     EXPECT_EQ(events_.back(), "finish 1");
     EXPECT_EQ(view_->renderer().textures().textureOf(6), 0u);
     EXPECT_TRUE(view_->renderer().hasModel());
+}
+
+TEST_F(AvatarView, ThePageTrimsAndExpiresTheCacheOnTheLoadersThread) {
+    const auto cached = [] {
+        std::size_t n = 0;
+        std::error_code error;
+        for (auto it = std::filesystem::directory_iterator(avatar::cacheDirectory(), error);
+             it != std::filesystem::directory_iterator(); ++it)
+            ++n;
+        return n;
+    };
+    const struct {
+        const char* name;
+        Query query;
+        bool viaCache;  // the cache: action, else change:
+    } cases[] = {
+        {"cache size 0", {{"size", "0"}}, true},
+        {"cache_date with a timeout key", {{"timeout", "1"}, {"cache_date", "4102444800"}}, false},
+        {"cache_date with a change", {{"cache_date", "4102444800"}}, false},
+    };
+    int loads = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A fresh view forgets what it asked for, so every part is fetched and cached again.
+        view_ = makeView();
+        ASSERT_NE(view_, nullptr);
+        view_->load(queryFor(demoLook()));
+        ASSERT_TRUE(finish(++loads));
+        ASSERT_GT(cached(), 0u);
+        if (c.viaCache) view_->cache(c.query);
+        else view_->change(c.query);
+        EXPECT_TRUE(loop().runUntil([&] { return cached() == 0; }, 10s));
+        if (c.query.count("timeout") == 0 && !c.viaCache) EXPECT_TRUE(finish(++loads));
+    }
+    view_->cache({{"size", "-1"}});  // refused, logged
 }
 
 TEST_F(AvatarView, MotionSetsMouthAndCheeksUntilTheNextLoad) {
