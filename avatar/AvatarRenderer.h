@@ -7,6 +7,7 @@
 //
 // Main thread only. The renderer owns its GL context and the runtime's
 // lifetime (Mesh2D init and dispose); only one is meant to live at a time.
+// Names kept from the phone client: see docs/GLOSSARY.md.
 #include <cstddef>
 #include <cstdint>
 #include <memory>

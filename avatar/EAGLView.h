@@ -10,6 +10,7 @@
 // Main thread only, except the loader's delivery, which only posts the
 // outcome to the main loop: nothing the view holds is written off the main
 // thread.
+// Names kept from the phone client: see docs/GLOSSARY.md.
 #include <chrono>
 #include <cstdint>
 #include <memory>

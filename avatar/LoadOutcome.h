@@ -2,6 +2,7 @@
 // What one avatar load brings back from its background fetch, handed whole
 // to the main thread's apply step: the fetch itself writes nothing the view
 // shares.
+// Names kept from the phone client: see docs/GLOSSARY.md.
 #include <cstdint>
 #include <map>
 #include <optional>

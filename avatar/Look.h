@@ -3,6 +3,7 @@
 // query changes them. A look maps every part key ("Hair", "Pose" ...) to its
 // number, 0 meaning none; values are always 0 ... kMaxPartNumber, since what
 // a page sends is checked on the way in.
+// Names kept from the phone client: see docs/GLOSSARY.md.
 #include <functional>
 #include <map>
 #include <string>

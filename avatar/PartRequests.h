@@ -3,6 +3,7 @@
 // look; a part that is absent (0) is not requested and keeps whatever was
 // loaded for it; a part whose path equals the one last requested for its
 // number is already there. What is left is requested, in template order.
+// Names kept from the phone client: see docs/GLOSSARY.md.
 #include <map>
 #include <string>
 #include <string_view>
