@@ -10,7 +10,7 @@
 namespace platform::gtk {
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Steady = std::chrono::steady_clock;
 
 // Far enough to mean "never" and still safe to add to now().
 constexpr Millis kForever = Millis(100LL * 365 * 24 * 3600 * 1000);
@@ -18,13 +18,13 @@ constexpr Millis kForever = Millis(100LL * 365 * 24 * 3600 * 1000);
 // that other threads make true without posting anything.
 constexpr Millis kPollInterval = Millis(5);
 
-Clock::time_point later(Clock::time_point base, Millis delay) {
+Steady::time_point later(Steady::time_point base, Millis delay) {
     return base + std::clamp(delay, Millis(0), kForever);
 }
 
 // Whole milliseconds from now until `due`, rounded up so a wake-up is never
 // early; 0 when due, capped to what a poll time-out can hold.
-int millisUntil(Clock::time_point due, Clock::time_point now) {
+int millisUntil(Steady::time_point due, Steady::time_point now) {
     if (due <= now) return 0;
     const auto wait = std::chrono::ceil<Millis>(due - now).count();
     return static_cast<int>(std::min<long long>(wait, INT_MAX));
@@ -165,7 +165,7 @@ void GLibMainLoop::post(Task task) {
 
 MainLoop::TaskId GLibMainLoop::postAfter(Millis delay, Task task) {
     if (!task) return 0;
-    const auto due = later(Clock::now(), delay);
+    const auto due = later(Steady::now(), delay);
     TaskId id;
     {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -190,7 +190,7 @@ std::unique_ptr<RepeatingTimer> GLibMainLoop::scheduleRepeating(Millis interval,
     if (!repeat->tick) repeat->valid = false;
     auto handle = std::make_unique<Handle>(repeat);
     if (repeat->valid) {
-        const auto due = later(Clock::now(), repeat->interval);
+        const auto due = later(Steady::now(), repeat->interval);
         {
             std::lock_guard<std::mutex> lock(mutex_);
             pushTimed(Timed{due, 0, 0, nullptr, std::move(repeat)});
@@ -205,7 +205,7 @@ void GLibMainLoop::rearm(Timed fired) {
     if (!repeat.valid.load(std::memory_order_acquire)) return;
     // Ticks missed while the loop was busy are skipped rather than delivered
     // in a burst.
-    const auto now = Clock::now();
+    const auto now = Steady::now();
     auto next = fired.due + repeat.interval;
     if (next <= now) {
         const auto missed = (now - fired.due) / repeat.interval;
@@ -216,7 +216,7 @@ void GLibMainLoop::rearm(Timed fired) {
     pushTimed(std::move(fired));
 }
 
-bool GLibMainLoop::takeTimed(Clock::time_point now, Timed& out) {
+bool GLibMainLoop::takeTimed(Steady::time_point now, Timed& out) {
     dropDeadTimers();
     if (timed_.empty() || timed_.top().due > now) return false;
     out = std::move(const_cast<Timed&>(timed_.top()));
@@ -242,7 +242,7 @@ int GLibMainLoop::millisUntilReady() {
     if (!ready_.empty()) return 0;
     dropDeadTimers();
     if (timed_.empty()) return -1;
-    return millisUntil(timed_.top().due, Clock::now());
+    return millisUntil(timed_.top().due, Steady::now());
 }
 
 void GLibMainLoop::runOne() {
@@ -255,7 +255,7 @@ void GLibMainLoop::runOne() {
         return;
     }
     Timed timed;
-    if (!takeTimed(Clock::now(), timed)) return;
+    if (!takeTimed(Steady::now(), timed)) return;
     lock.unlock();
     if (timed.repeat) {
         timed.repeat->tick();
@@ -280,13 +280,13 @@ bool GLibMainLoop::run(const std::function<bool()>& done, Millis timeout) {
     }
     mainThread_.store(std::this_thread::get_id(), std::memory_order_release);
     if (done && done()) return true;
-    const auto deadline = later(Clock::now(), timeout);
+    const auto deadline = later(Steady::now(), timeout);
     std::unique_ptr<Waker> atDeadline;
     std::unique_ptr<Waker> poll;
     if (done) poll = std::make_unique<Waker>(context_, kPollInterval, true);
     for (;;) {
         if (takeQuit()) break;
-        const auto now = Clock::now();
+        const auto now = Steady::now();
         const bool expired = now >= deadline;
         // Past the deadline, only what is ready already still runs.
         if (expired && millisUntilReady() != 0) break;

@@ -13,7 +13,8 @@
 // set), repeating timers skip ticks missed while the loop was busy, quit() ends
 // the innermost run* (or the next one when nothing runs), nested run* calls
 // from a task keep the queue turning. The main thread is the thread that
-// constructed the loop, and after that the one that last ran it.
+// constructed the loop, and after that the one that last ran it. A run* from a
+// thread while another one owns the context logs a line and runs nothing.
 #include <atomic>
 #include <chrono>
 #include <cstdint>
