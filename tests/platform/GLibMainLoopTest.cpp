@@ -57,4 +57,20 @@ TEST(GLibMainLoop, ARunFromAThreadThatDoesNotOwnTheContextRunsNothing) {
     EXPECT_TRUE(loop.isMainThread());
 }
 
+// The context outlives the loop: serving it afterwards must not reach the
+// dead loop (ASan would see that) nor run what the loop left pending.
+TEST(GLibMainLoop, ADestroyedLoopLeavesNothingOnASharedContext) {
+    OwnContext own;
+    std::atomic<bool> ran{false};
+    {
+        GLibMainLoop loop(own.context);
+        loop.post([&] { ran = true; });
+        loop.postAfter(1ms, [&] { ran = true; });
+        std::this_thread::sleep_for(5ms);
+    }
+    for (int i = 0; i < 10 && g_main_context_iteration(own.context, FALSE); ++i) {
+    }
+    EXPECT_FALSE(ran);
+}
+
 }  // namespace
