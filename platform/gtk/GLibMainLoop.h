@@ -1,0 +1,102 @@
+#pragma once
+// The main queue of the desktop backend, served by a GLib main context, so that
+// our tasks and timers interleave with GTK's events on the same thread.
+//
+// Tasks and timers live in this object, not in one GSource each: a single
+// dispatcher source, attached to the context, tells GLib when the next task is
+// ready and runs one task per dispatch. Destroying the loop destroys that
+// source first, so no GLib callback can reach a dead loop, and drops whatever
+// was still pending without running it.
+//
+// The behaviour matches HeadlessMainLoop with the system clock: posts run first
+// in first out, timers by deadline (equal deadlines in the order they were
+// set), repeating timers skip ticks missed while the loop was busy, quit() ends
+// the innermost run* (or the next one when nothing runs), nested run* calls
+// from a task keep the queue turning. The main thread is the thread that
+// constructed the loop, and after that the one that last ran it. A run* from a
+// thread while another one owns the context logs a line and runs nothing.
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <queue>
+#include <thread>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/MainLoop.h"
+
+typedef struct _GMainContext GMainContext;
+typedef struct _GSource GSource;
+
+namespace platform::gtk {
+
+class GLibMainLoop final : public MainLoop {
+public:
+    // Serves the given context; nullptr means the default one, which GTK uses.
+    explicit GLibMainLoop(GMainContext* context);
+    // Serves a private context of its own, for tests and tools.
+    GLibMainLoop();
+    ~GLibMainLoop() override;
+    GLibMainLoop(const GLibMainLoop&) = delete;
+    GLibMainLoop& operator=(const GLibMainLoop&) = delete;
+
+    void post(Task task) override;
+    TaskId postAfter(Millis delay, Task task) override;
+    bool cancel(TaskId id) override;
+    std::unique_ptr<RepeatingTimer> scheduleRepeating(Millis interval, Task tick) override;
+
+    bool runUntil(const std::function<bool()>& done, Millis timeout) override;
+    void runFor(Millis duration) override;
+    void quit() override;
+    void runForever() override;
+    bool isMainThread() const override;
+
+    GMainContext* context() const { return context_; }
+
+private:
+    using TimePoint = std::chrono::steady_clock::time_point;
+    struct Repeat;
+    struct Timed {
+        TimePoint due;
+        std::uint64_t order;  // keeps equal deadlines first-in first-out
+        TaskId id;            // 0 for repeating ticks
+        Task task;
+        std::shared_ptr<Repeat> repeat;
+    };
+    struct Later {
+        bool operator()(const Timed& a, const Timed& b) const {
+            return a.due != b.due ? a.due > b.due : a.order > b.order;
+        }
+    };
+    class Handle;
+    struct Dispatcher;
+    friend struct Dispatcher;
+
+    // The dispatcher's side, called by GLib on the thread iterating the context.
+    int millisUntilReady();  // 0 when a task is ready, -1 when nothing is pending
+    void runOne();
+
+    bool run(const std::function<bool()>& done, Millis timeout);
+    bool takeQuit();
+    bool takeTimed(TimePoint now, Timed& out);  // caller holds mutex_
+    void dropDeadTimers();                      // caller holds mutex_
+    void pushTimed(Timed timed);                // caller holds mutex_
+    void rearm(Timed fired);
+    void wake();
+
+    GMainContext* context_;
+    GSource* dispatcher_;
+    mutable std::mutex mutex_;
+    std::deque<Task> ready_;
+    std::priority_queue<Timed, std::vector<Timed>, Later> timed_;
+    std::unordered_set<TaskId> pendingIds_;
+    TaskId nextId_ = 1;
+    std::uint64_t nextOrder_ = 0;
+    bool quit_ = false;
+    std::atomic<std::thread::id> mainThread_;
+};
+
+}  // namespace platform::gtk
