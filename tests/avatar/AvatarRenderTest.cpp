@@ -127,7 +127,9 @@ TEST_F(AvatarRender, AnEmptyOrBadLayerIsTransparentNotWhite) {
         platform::LogCapture log;
         if (c.logged) EXPECT_FALSE(renderer_->loadTexture(19, c.bytes.data(), c.bytes.size())) << c.what;
         else renderer_->clearTexture(19);
-        if (c.logged) EXPECT_TRUE(log.contains(c.logged)) << c.what;
+        if (c.logged) {
+            EXPECT_TRUE(log.contains(c.logged)) << c.what;
+        }
         EXPECT_EQ(renderer_->textures().textureOf(19), 0u) << c.what;
         EXPECT_TRUE(near(at(600, 40), {0, 0, 0, 0}, 0)) << c.what;
         EXPECT_TRUE(near(at(300, 450), kSkin)) << c.what;  // the rest is still drawn

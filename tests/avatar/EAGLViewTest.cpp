@@ -152,7 +152,9 @@ TEST_F(AvatarView, SwitchingOnReloadsOnlyAfterAFailedLoadAndTheStateSurvivesARes
         }
         view_->switchState({{"state", c.state}});
         EXPECT_EQ(view_->isRunning(), c.enable == 1) << c.state;
-        if (!c.events.empty()) ASSERT_TRUE(finish(1)) << c.state;
+        if (!c.events.empty()) {
+            ASSERT_TRUE(finish(1)) << c.state;
+        }
         loop().runFor(50ms);
         EXPECT_EQ(events_, c.events) << c.state;
         view_->pause();
@@ -209,7 +211,9 @@ TEST_F(AvatarView, ThePageTrimsAndExpiresTheCacheOnTheLoadersThread) {
         if (c.viaCache) view_->cache(c.query);
         else view_->change(c.query);
         EXPECT_TRUE(loop().runUntil([&] { return cached() == 0; }, 10s));
-        if (c.query.count("timeout") == 0 && !c.viaCache) EXPECT_TRUE(finish(++loads));
+        if (c.query.count("timeout") == 0 && !c.viaCache) {
+            EXPECT_TRUE(finish(++loads));
+        }
     }
     view_->cache({{"size", "-1"}});  // refused, logged
 }

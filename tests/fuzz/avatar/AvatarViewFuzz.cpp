@@ -49,7 +49,7 @@ struct Reports final : avatar::EAGLViewDelegate {
 };
 
 struct Process {
-    Process() : backend(platform::headless::HeadlessBackend::Options{.home = home.path()}) {
+    Process() : backend(home.path()) {
         platform::setLogSink([](std::string_view) {});
         platform::setBackend(&backend);
     }
