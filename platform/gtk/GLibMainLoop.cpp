@@ -22,6 +22,9 @@ Steady::time_point later(Steady::time_point base, Millis delay) {
     return base + std::clamp(delay, Millis(0), kForever);
 }
 
+// The schedule's clock: whole milliseconds of the steady clock.
+Millis steadyNow() { return std::chrono::duration_cast<Millis>(Steady::now().time_since_epoch()); }
+
 // Whole milliseconds from now until `due`, rounded up so a wake-up is never
 // early; 0 when due, capped to what a poll time-out can hold.
 int millisUntil(Steady::time_point due, Steady::time_point now) {
@@ -71,23 +74,6 @@ private:
 
 }  // namespace
 
-struct GLibMainLoop::Repeat {
-    Millis interval;
-    Task tick;
-    std::atomic<bool> valid{true};
-};
-
-class GLibMainLoop::Handle final : public RepeatingTimer {
-public:
-    explicit Handle(std::shared_ptr<Repeat> repeat) : repeat_(std::move(repeat)) {}
-    ~Handle() override { invalidate(); }
-    void invalidate() override { repeat_->valid.store(false, std::memory_order_release); }
-    bool isValid() const override { return repeat_->valid.load(std::memory_order_acquire); }
-
-private:
-    std::shared_ptr<Repeat> repeat_;
-};
-
 // The one source through which GLib serves this loop's tasks and timers.
 struct GLibMainLoop::Dispatcher {
     GSource source;
@@ -134,44 +120,34 @@ GLibMainLoop::~GLibMainLoop() {
     g_source_unref(dispatcher_);
     // ...then pending work is dropped unrun. Task destructors may post; let
     // them do so after the lock is released.
-    std::deque<Task> ready;
-    std::priority_queue<Timed, std::vector<Timed>, Later> timed;
     {
-        std::lock_guard<std::mutex> lock(mutex_);
-        ready.swap(ready_);
-        timed.swap(timed_);
-        pendingIds_.clear();
+        TaskSchedule pending;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            std::swap(pending, schedule_);
+        }
     }
-    ready.clear();
-    timed = {};
     g_main_context_unref(context_);
 }
 
 void GLibMainLoop::wake() { g_main_context_wakeup(context_); }
 
-void GLibMainLoop::pushTimed(Timed timed) {
-    timed.order = nextOrder_++;
-    timed_.push(std::move(timed));
-}
-
 void GLibMainLoop::post(Task task) {
     if (!task) return;
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        ready_.push_back(std::move(task));
+        schedule_.post(std::move(task));
     }
     wake();
 }
 
 MainLoop::TaskId GLibMainLoop::postAfter(Millis delay, Task task) {
     if (!task) return 0;
-    const auto due = later(Steady::now(), delay);
+    const Millis due = TaskSchedule::later(steadyNow(), delay);
     TaskId id;
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        id = nextId_++;
-        pendingIds_.insert(id);
-        pushTimed(Timed{due, 0, id, std::move(task), nullptr});
+        id = schedule_.postAfter(due, std::move(task));
     }
     wake();
     return id;
@@ -179,83 +155,45 @@ MainLoop::TaskId GLibMainLoop::postAfter(Millis delay, Task task) {
 
 bool GLibMainLoop::cancel(TaskId id) {
     std::lock_guard<std::mutex> lock(mutex_);
-    return pendingIds_.erase(id) > 0;
+    return schedule_.cancel(id);
 }
 
 std::unique_ptr<RepeatingTimer> GLibMainLoop::scheduleRepeating(Millis interval, Task tick) {
-    auto repeat = std::make_shared<Repeat>();
-    // A zero interval would starve everything else on the queue.
-    repeat->interval = std::clamp(interval, Millis(1), kForever);
-    repeat->tick = std::move(tick);
-    if (!repeat->tick) repeat->valid = false;
-    auto handle = std::make_unique<Handle>(repeat);
-    if (repeat->valid) {
-        const auto due = later(Steady::now(), repeat->interval);
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            pushTimed(Timed{due, 0, 0, nullptr, std::move(repeat)});
-        }
-        wake();
+    const Millis now = steadyNow();
+    std::unique_ptr<RepeatingTimer> handle;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        handle = schedule_.addRepeating(now, interval, std::move(tick));
     }
+    wake();
     return handle;
 }
 
-void GLibMainLoop::rearm(Timed fired) {
-    const Repeat& repeat = *fired.repeat;
-    if (!repeat.valid.load(std::memory_order_acquire)) return;
-    // Ticks missed while the loop was busy are skipped rather than delivered
-    // in a burst.
-    const auto now = Steady::now();
-    auto next = fired.due + repeat.interval;
-    if (next <= now) {
-        const auto missed = (now - fired.due) / repeat.interval;
-        next = fired.due + repeat.interval * (missed + 1);
-    }
-    fired.due = next;
+void GLibMainLoop::rearm(TaskSchedule::Entry fired) {
+    const Millis now = steadyNow();
     std::lock_guard<std::mutex> lock(mutex_);
-    pushTimed(std::move(fired));
-}
-
-bool GLibMainLoop::takeTimed(Steady::time_point now, Timed& out) {
-    dropDeadTimers();
-    if (timed_.empty() || timed_.top().due > now) return false;
-    out = std::move(const_cast<Timed&>(timed_.top()));
-    timed_.pop();
-    if (!out.repeat) pendingIds_.erase(out.id);
-    return true;
-}
-
-// Cancelled tasks and invalidated timers stay in the heap until they reach
-// its top; they must not decide how long the context sleeps.
-void GLibMainLoop::dropDeadTimers() {
-    while (!timed_.empty()) {
-        const Timed& top = timed_.top();
-        const bool live = top.repeat ? top.repeat->valid.load(std::memory_order_acquire)
-                                     : pendingIds_.count(top.id) > 0;
-        if (live) return;
-        timed_.pop();
-    }
+    schedule_.rearm(std::move(fired), now);
 }
 
 int GLibMainLoop::millisUntilReady() {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (!ready_.empty()) return 0;
-    dropDeadTimers();
-    if (timed_.empty()) return -1;
-    return millisUntil(timed_.top().due, Steady::now());
+    if (schedule_.hasReady()) return 0;
+    const std::optional<Millis> next = schedule_.nextDue();
+    if (!next) return -1;
+    const Millis now = steadyNow();
+    return *next <= now ? 0 : static_cast<int>(std::min<long long>((*next - now).count(), INT_MAX));
 }
 
 void GLibMainLoop::runOne() {
     std::unique_lock<std::mutex> lock(mutex_);
-    if (!ready_.empty()) {
-        Task task = std::move(ready_.front());
-        ready_.pop_front();
+    Task task;
+    if (schedule_.takeReady(task)) {
         lock.unlock();
         task();
         return;
     }
-    Timed timed;
-    if (!takeTimed(Steady::now(), timed)) return;
+    TaskSchedule::Entry timed;
+    if (!schedule_.takeDue(steadyNow(), timed)) return;
     lock.unlock();
     if (timed.repeat) {
         timed.repeat->tick();

@@ -18,15 +18,12 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <mutex>
-#include <queue>
 #include <thread>
-#include <unordered_set>
-#include <vector>
 
 #include "platform/MainLoop.h"
+#include "platform/TaskSchedule.h"
 
 typedef struct _GMainContext GMainContext;
 typedef struct _GSource GSource;
@@ -57,21 +54,6 @@ public:
     GMainContext* context() const { return context_; }
 
 private:
-    using TimePoint = std::chrono::steady_clock::time_point;
-    struct Repeat;
-    struct Timed {
-        TimePoint due;
-        std::uint64_t order;  // keeps equal deadlines first-in first-out
-        TaskId id;            // 0 for repeating ticks
-        Task task;
-        std::shared_ptr<Repeat> repeat;
-    };
-    struct Later {
-        bool operator()(const Timed& a, const Timed& b) const {
-            return a.due != b.due ? a.due > b.due : a.order > b.order;
-        }
-    };
-    class Handle;
     struct Dispatcher;
     friend struct Dispatcher;
 
@@ -81,20 +63,13 @@ private:
 
     bool run(const std::function<bool()>& done, Millis timeout);
     bool takeQuit();
-    bool takeTimed(TimePoint now, Timed& out);  // caller holds mutex_
-    void dropDeadTimers();                      // caller holds mutex_
-    void pushTimed(Timed timed);                // caller holds mutex_
-    void rearm(Timed fired);
+    void rearm(TaskSchedule::Entry fired);
     void wake();
 
     GMainContext* context_;
     GSource* dispatcher_;
     mutable std::mutex mutex_;
-    std::deque<Task> ready_;
-    std::priority_queue<Timed, std::vector<Timed>, Later> timed_;
-    std::unordered_set<TaskId> pendingIds_;
-    TaskId nextId_ = 1;
-    std::uint64_t nextOrder_ = 0;
+    TaskSchedule schedule_;  // its times are milliseconds of the steady clock
     bool quit_ = false;
     std::atomic<std::thread::id> mainThread_;
 };

@@ -5,8 +5,7 @@
 namespace platform::headless {
 namespace {
 
-// Far enough to mean "never" and still safe to add small amounts to.
-constexpr Millis kForever = Millis(INT64_MAX / 4);
+constexpr Millis kForever = TaskSchedule::kForever;
 constexpr Millis kMaxWait = Millis(3600 * 1000);
 // A year: the real-time bound of idle waits in virtual time, safe to add to now().
 constexpr Millis kLongestRealWait = Millis(365LL * 24 * 3600 * 1000);
@@ -14,41 +13,19 @@ constexpr Millis kLongestRealWait = Millis(365LL * 24 * 3600 * 1000);
 // that other threads make true without posting anything.
 constexpr Millis kPollInterval = Millis(5);
 
-Millis later(Millis base, Millis delay) {
-    if (delay.count() < 0) delay = Millis(0);
-    return delay >= kForever - base ? kForever : base + delay;
-}
+Millis later(Millis base, Millis delay) { return TaskSchedule::later(base, delay); }
 
 }  // namespace
-
-struct HeadlessMainLoop::Repeat {
-    Millis interval;
-    Task tick;
-    std::atomic<bool> valid{true};
-};
-
-class HeadlessMainLoop::Handle final : public RepeatingTimer {
-public:
-    explicit Handle(std::shared_ptr<Repeat> repeat) : repeat_(std::move(repeat)) {}
-    ~Handle() override { invalidate(); }
-    void invalidate() override { repeat_->valid.store(false, std::memory_order_release); }
-    bool isValid() const override { return repeat_->valid.load(std::memory_order_acquire); }
-
-private:
-    std::shared_ptr<Repeat> repeat_;
-};
 
 HeadlessMainLoop::HeadlessMainLoop(Clock& clock)
     : clock_(clock), manual_(dynamic_cast<ManualClock*>(&clock)), mainThread_(std::this_thread::get_id()) {}
 
 HeadlessMainLoop::~HeadlessMainLoop() {
     // Task destructors may post; let them do so after the lock is released.
-    std::deque<Task> ready;
-    std::priority_queue<Timed, std::vector<Timed>, Later> timed;
+    TaskSchedule pending;
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        ready.swap(ready_);
-        timed.swap(timed_);
+        std::swap(pending, schedule_);
     }
 }
 
@@ -57,16 +34,10 @@ void HeadlessMainLoop::wake() {
     changed_.notify_all();
 }
 
-void HeadlessMainLoop::pushTimed(Timed timed) {
-    timed.order = nextOrder_++;
-    timed_.push(std::move(timed));
-    wake();
-}
-
 void HeadlessMainLoop::post(Task task) {
     if (!task) return;
     std::lock_guard<std::mutex> lock(mutex_);
-    ready_.push_back(std::move(task));
+    schedule_.post(std::move(task));
     wake();
 }
 
@@ -74,63 +45,29 @@ MainLoop::TaskId HeadlessMainLoop::postAfter(Millis delay, Task task) {
     if (!task) return 0;
     const Millis due = later(clock_.now(), delay);
     std::lock_guard<std::mutex> lock(mutex_);
-    const TaskId id = nextId_++;
-    pendingIds_.insert(id);
-    pushTimed(Timed{due, 0, id, std::move(task), nullptr});
+    const TaskId id = schedule_.postAfter(due, std::move(task));
+    wake();
     return id;
 }
 
 bool HeadlessMainLoop::cancel(TaskId id) {
     std::lock_guard<std::mutex> lock(mutex_);
-    return pendingIds_.erase(id) > 0;
+    return schedule_.cancel(id);
 }
 
 std::unique_ptr<RepeatingTimer> HeadlessMainLoop::scheduleRepeating(Millis interval, Task tick) {
-    auto repeat = std::make_shared<Repeat>();
-    // A zero interval would starve everything else on the queue.
-    repeat->interval = std::max(interval, Millis(1));
-    repeat->tick = std::move(tick);
-    if (!repeat->tick) repeat->valid = false;
-    auto handle = std::make_unique<Handle>(repeat);
-    if (repeat->valid) {
-        const Millis due = later(clock_.now(), repeat->interval);
-        std::lock_guard<std::mutex> lock(mutex_);
-        pushTimed(Timed{due, 0, 0, nullptr, std::move(repeat)});
-    }
+    const Millis now = clock_.now();
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto handle = schedule_.addRepeating(now, interval, std::move(tick));
+    wake();
     return handle;
 }
 
-void HeadlessMainLoop::rearm(Timed fired) {
-    Repeat& repeat = *fired.repeat;
-    if (!repeat.valid.load(std::memory_order_acquire)) return;
-    // Like the phone's timers, ticks missed while the loop was busy are
-    // skipped rather than delivered in a burst.
+void HeadlessMainLoop::rearm(TaskSchedule::Entry fired) {
     const Millis now = clock_.now();
-    Millis next = later(fired.due, repeat.interval);
-    if (next <= now && next < kForever) {
-        const auto missed = (now - fired.due) / repeat.interval;
-        next = later(fired.due, repeat.interval * (missed + 1));
-    }
-    fired.due = next;
     std::lock_guard<std::mutex> lock(mutex_);
-    pushTimed(std::move(fired));
-}
-
-// Pops the earliest due timer if it is live; dropped ones (cancelled,
-// invalidated) are discarded on the way.
-bool HeadlessMainLoop::takeTimed(std::unique_lock<std::mutex>&, Millis now, Timed& out) {
-    while (!timed_.empty() && timed_.top().due <= now) {
-        Timed top = std::move(const_cast<Timed&>(timed_.top()));
-        timed_.pop();
-        if (top.repeat) {
-            if (!top.repeat->valid.load(std::memory_order_acquire)) continue;
-        } else if (pendingIds_.erase(top.id) == 0) {
-            continue;
-        }
-        out = std::move(top);
-        return true;
-    }
-    return false;
+    schedule_.rearm(std::move(fired), now);
+    wake();
 }
 
 HeadlessMainLoop::Step HeadlessMainLoop::runOne(const Limits& limits) {
@@ -140,16 +77,15 @@ HeadlessMainLoop::Step HeadlessMainLoop::runOne(const Limits& limits) {
             quit_ = false;
             return Step::Quit;
         }
-        if (!ready_.empty()) {
-            Task task = std::move(ready_.front());
-            ready_.pop_front();
+        Task task;
+        if (schedule_.takeReady(task)) {
             lock.unlock();
             task();
             return Step::Ran;
         }
         const Millis now = clock_.now();
-        Timed timed;
-        if (takeTimed(lock, now, timed)) {
+        TaskSchedule::Entry timed;
+        if (schedule_.takeDue(now, timed)) {
             lock.unlock();
             if (timed.repeat) {
                 timed.repeat->tick();
@@ -159,12 +95,8 @@ HeadlessMainLoop::Step HeadlessMainLoop::runOne(const Limits& limits) {
             }
             return Step::Ran;
         }
-        // Drop dead entries at the top so they do not hold back virtual time.
-        while (!timed_.empty() && ((timed_.top().repeat && !timed_.top().repeat->valid) ||
-                                   (!timed_.top().repeat && !pendingIds_.count(timed_.top().id)))) {
-            timed_.pop();
-        }
-        const Millis next = timed_.empty() ? kForever : timed_.top().due;
+        // Dead entries are dropped here, so they do not hold back virtual time.
+        const Millis next = schedule_.nextDue().value_or(kForever);
         if (manual_ && next <= limits.deadline) {
             manual_->advanceTo(next);
             continue;
@@ -228,14 +160,7 @@ bool HeadlessMainLoop::isMainThread() const {
 
 std::size_t HeadlessMainLoop::pendingCount() const {
     std::lock_guard<std::mutex> lock(mutex_);
-    std::size_t live = ready_.size() + pendingIds_.size();
-    // Repeating ticks are not in pendingIds_; count the valid ones in the heap.
-    auto copy = timed_;
-    while (!copy.empty()) {
-        if (copy.top().repeat && copy.top().repeat->valid) ++live;
-        copy.pop();
-    }
-    return live;
+    return schedule_.pendingCount();
 }
 
 }  // namespace platform::headless

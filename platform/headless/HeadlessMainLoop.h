@@ -23,16 +23,13 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <mutex>
-#include <queue>
 #include <thread>
-#include <unordered_set>
-#include <vector>
 
 #include "platform/Clock.h"
 #include "platform/MainLoop.h"
+#include "platform/TaskSchedule.h"
 
 namespace platform::headless {
 
@@ -58,20 +55,6 @@ public:
     std::size_t pendingCount() const;
 
 private:
-    struct Repeat;
-    struct Timed {
-        Millis due;
-        std::uint64_t order;  // keeps equal deadlines first-in first-out
-        TaskId id;            // 0 for repeating ticks
-        Task task;
-        std::shared_ptr<Repeat> repeat;
-    };
-    struct Later {
-        bool operator()(const Timed& a, const Timed& b) const {
-            return a.due != b.due ? a.due > b.due : a.order > b.order;
-        }
-    };
-    class Handle;
 
     enum class Step { Ran, Polled, Deadline, Quit };
     struct Limits {
@@ -82,9 +65,7 @@ private:
     };
     bool run(const std::function<bool()>& done, Millis timeout, bool waitIdle);
     Step runOne(const Limits& limits);
-    bool takeTimed(std::unique_lock<std::mutex>& lock, Millis now, Timed& out);
-    void pushTimed(Timed timed);  // caller holds mutex_
-    void rearm(Timed fired);
+    void rearm(TaskSchedule::Entry fired);
     void wake();                  // caller holds mutex_
 
     Clock& clock_;
@@ -92,11 +73,7 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable changed_;
     std::uint64_t generation_ = 0;  // bumped on every post, timer and quit
-    std::deque<Task> ready_;
-    std::priority_queue<Timed, std::vector<Timed>, Later> timed_;
-    std::unordered_set<TaskId> pendingIds_;
-    TaskId nextId_ = 1;
-    std::uint64_t nextOrder_ = 0;
+    TaskSchedule schedule_;
     bool quit_ = false;
     std::atomic<std::thread::id> mainThread_;
 };
